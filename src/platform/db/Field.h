@@ -1,0 +1,101 @@
+#pragma once
+// Fields of a dataset: name, type and the value of the current row with the usual conversions.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+class DataSet;
+
+enum class FieldType {
+    Unknown,
+    String,     // VARCHAR / CHAR
+    SmallInt,
+    Integer,
+    LargeInt,   // BIGINT
+    Float,      // DOUBLE PRECISION / FLOAT
+    BCD,        // NUMERIC / DECIMAL: exact, `Size` decimals, kept as a scaled whole number
+    Currency,   // in-memory amounts with four decimals, exact
+    Date,
+    Time,
+    DateTime,   // TIMESTAMP
+    Memo,       // text BLOB
+    Blob,       // binary BLOB
+    Boolean,
+};
+
+const char* FieldTypeName(FieldType t);
+
+enum class FieldKind { Data, InternalCalc };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0;  // characters for texts, decimals for BCD
+    bool required = false;
+    bool readOnly = false;
+    FieldKind kind = FieldKind::Data;
+};
+
+class Field {
+public:
+    Field(DataSet* owner, const FieldDef& def, int index);
+
+    const QString& FieldName() const { return def_.name; }
+    FieldType DataType() const { return def_.type; }
+    int Size() const { return def_.size; }
+    bool Required() const { return def_.required; }
+    bool ReadOnly() const { return def_.readOnly; }
+    FieldKind Kind() const { return def_.kind; }
+    int Index() const { return index_; }
+    const FieldDef& Def() const { return def_; }
+    DataSet* Owner() const { return owner_; }
+
+    // Display format of numeric and date fields (FormatFloat / date patterns); empty = default text.
+    QString DisplayFormat;
+    QString DisplayLabel;
+
+    bool IsNull() const;
+    // The stored value: QString, int, qint64, double, QDate, QTime, QDateTime, QByteArray or bool;
+    // BCD and Currency values come out as double. Null is an invalid QVariant.
+    QVariant Value() const;
+    QString AsString() const;     // null -> ""; numbers and dates with the regional settings
+    int AsInteger() const;        // null -> 0
+    qint64 AsLargeInt() const;
+    double AsFloat() const;       // null -> 0
+    double AsCurrency() const { return AsFloat(); }
+    QDateTime AsDateTime() const; // null -> invalid
+    QDate AsDate() const { return AsDateTime().date(); }
+    bool AsBoolean() const;
+    QByteArray AsBytes() const;
+    // Scaled whole number of an exact field (BCD: 10^Size, Currency: 10^4); others: rounded value.
+    qint64 AsScaled(int decimals) const;
+    // AsString through DisplayFormat when one is set.
+    QString DisplayText() const;
+
+    void SetValue(const QVariant& v);  // converts to the field's type; invalid QVariant = null
+    void SetAsString(const QString& s);
+    void SetAsInteger(int v) { SetValue(v); }
+    void SetAsFloat(double v) { SetValue(v); }
+    void SetAsCurrency(double v) { SetValue(v); }
+    void SetAsDateTime(const QDateTime& v) { SetValue(v); }
+    void Clear() { SetValue(QVariant()); }
+
+    // The raw stored form (scaled qint64 for BCD/Currency); for the dataset code.
+    QVariant RawValue() const;
+    // Converts a value to this field's stored form; raises EConvertError/EDatabaseError.
+    QVariant ToStored(const QVariant& v) const;
+    // Stored form -> Value() form.
+    QVariant FromStored(const QVariant& raw) const;
+    int Scale() const;  // decimals of exact fields, 0 otherwise
+
+private:
+    DataSet* owner_;
+    FieldDef def_;
+    int index_;
+};
+
+}  // namespace db

@@ -1,0 +1,78 @@
+#pragma once
+// An SQL statement on a connection: named parameters (":name"; a name used several times takes one
+// value), a forward-only cursor for selects, and execution of other statements.
+
+#include "platform/db/DataPacket.h"
+#include "platform/db/DataSet.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace db {
+
+class SqlConnection;
+
+class SqlQuery : public DataSet {
+public:
+    explicit SqlQuery(SqlConnection* connection = nullptr, const QString& name = QString());
+    ~SqlQuery() override;
+
+    SqlConnection* Connection() const { return connection_; }
+    void SetConnection(SqlConnection* c);
+
+    const QString& SQL() const { return sql_; }
+    void SetSQL(const QString& sql);  // closes the query; keeps values of parameters still named
+
+    // Parameter names in order of first appearance.
+    const QStringList& ParamNames() const { return paramNames_; }
+    int ParamCount() const { return int(paramNames_.size()); }
+    // A parameter's value. Texts "dd.mm.yyyy" bound where the server expects a DATE or TIMESTAMP are
+    // read as dates; texts bound where it expects a number are read as numbers (a bad one raises).
+    void SetParam(const QString& name, const QVariant& value);
+    QVariant Param(const QString& name) const;
+    void ClearParams();
+
+    void Open() override;    // a statement that returns rows
+    int ExecSQL();           // any statement; the number of rows it changed
+    void Close() override;
+
+    void First() override;   // only before the cursor has moved: the cursor runs one way
+    void Next() override;
+    bool Eof() const override;
+    bool Bof() const override;
+    int RecordCount() const override;  // rows read so far (the cursor does not know the rest)
+
+    QVariant RawValue(int col) const override;
+
+    // Opens, reads every row into a packet and closes (the provider of a client dataset).
+    DataPacket FetchAll();
+
+    // Called by the connection when it closes under an open query.
+    void ConnectionClosing();
+
+private:
+    struct Cursor;
+    void prepareAndExec(bool wantRows);
+    void readRow();
+    int paramIndex(const QString& name) const;
+
+    SqlConnection* connection_;
+    QString sql_;
+    QString positionalSql_;
+    QStringList paramNames_;
+    QList<int> paramOrder_;  // for each '?' of positionalSql_, the index in paramNames_
+    QVariantList paramValues_;
+    std::unique_ptr<Cursor> cursor_;
+    Row row_;
+    bool eof_ = true;
+    bool moved_ = false;
+    int count_ = 0;
+};
+
+// Replaces each ":name" outside quotes and comments by "?"; names in order of first use in
+// `names`, and for every "?" the index of its name in `order`.
+QString ToPositional(const QString& sql, QStringList& names, QList<int>& order);
+
+}  // namespace db

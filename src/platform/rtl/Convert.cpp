@@ -1,0 +1,467 @@
+#include "platform/rtl/Convert.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <cmath>
+#include <vector>
+
+namespace rtl {
+
+namespace {
+
+bool parseInt64(const QString& text, qint64& value)
+{
+    // Strict: an optional sign and digits, nothing around them.
+    if (text.isEmpty())
+        return false;
+    int i = 0;
+    if (text[0] == u'-' || text[0] == u'+')
+        i = 1;
+    if (i >= text.size())
+        return false;
+    for (int k = i; k < text.size(); ++k)
+        if (text[k] < u'0' || text[k] > u'9')
+            return false;
+    bool ok = false;
+    value = text.toLongLong(&ok);
+    return ok;
+}
+
+QString localeDateFormat()
+{
+    return QLocale().dateFormat(QLocale::ShortFormat);
+}
+
+}  // namespace
+
+QChar DecimalSeparator()
+{
+    const QString s = QLocale().decimalPoint();
+    return s.isEmpty() ? QChar(u'.') : s[0];
+}
+
+QChar ThousandSeparator()
+{
+    const QString s = QLocale().groupSeparator();
+    return s.isEmpty() ? QChar(u',') : s[0];
+}
+
+QChar DateSeparator()
+{
+    for (QChar c : localeDateFormat())
+        if (!c.isLetter() && c != u'\'')
+            return c;
+    return u'/';
+}
+
+int StrToInt(const QString& text)
+{
+    qint64 v = 0;
+    if (!parseInt64(text, v) || v < INT_MIN || v > INT_MAX)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return int(v);
+}
+
+qint64 StrToInt64(const QString& text)
+{
+    qint64 v = 0;
+    if (!parseInt64(text, v))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return v;
+}
+
+bool TryStrToInt(const QString& text, int& value)
+{
+    qint64 v = 0;
+    if (!parseInt64(text, v) || v < INT_MIN || v > INT_MAX)
+        return false;
+    value = int(v);
+    return true;
+}
+
+int StrToIntDef(const QString& text, int fallback)
+{
+    int v = 0;
+    return TryStrToInt(text, v) ? v : fallback;
+}
+
+bool TryStrToFloat(const QString& text, double& value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    QString c;
+    c.reserve(t.size());
+    const QChar dec = DecimalSeparator();
+    for (QChar ch : t) {
+        if (ch == dec)
+            c += u'.';
+        else if ((ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u'+' || ch == u'e' || ch == u'E')
+            c += ch;
+        else
+            return false;
+    }
+    bool ok = false;
+    value = QLocale::c().toDouble(c, &ok);
+    return ok;
+}
+
+double StrToFloat(const QString& text)
+{
+    double v = 0;
+    if (!TryStrToFloat(text, v))
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return v;
+}
+
+QString FloatToStr(double value)
+{
+    QString s = QString::number(value, 'g', 15);
+    if (s.contains(u'e')) {
+        // keep the plain form for the magnitudes amounts have
+        if (std::fabs(value) < 1e15 && std::fabs(value) >= 1e-4)
+            s = QString::number(value, 'f', 15 - int(std::floor(std::log10(std::fabs(value)))) - 1);
+    }
+    if (s.contains(u'.') && !s.contains(u'e')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    s.replace(u'.', DecimalSeparator());
+    return s;
+}
+
+namespace {
+
+struct Section {
+    QString prefix, suffix;     // literals before the first and after the last placeholder
+    int intZeros = 0;           // '0' placeholders before the decimal point
+    int minDecimals = 0;        // up to the last '0' after the decimal point
+    int maxDecimals = 0;        // '0' and '#' after the decimal point
+    bool grouping = false;      // ',' in the integer part
+    bool hasDigits = false;
+    bool hasPoint = false;
+};
+
+QStringList splitSections(const QString& format)
+{
+    QStringList out;
+    QString cur;
+    QChar quote;
+    for (QChar c : format) {
+        if (!quote.isNull()) {
+            cur += c;
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            cur += c;
+        } else if (c == u';') {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+Section parseSection(const QString& sec)
+{
+    Section s;
+    QString literal;
+    bool afterPoint = false;
+    bool seenDigit = false;
+    QChar quote;
+    QString pending;  // literals met after a placeholder: suffix if no placeholder follows
+    for (int i = 0; i < sec.size(); ++i) {
+        const QChar c = sec[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                (seenDigit ? pending : s.prefix) += c;
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            continue;
+        }
+        if (c == u'0' || c == u'#') {
+            seenDigit = true;
+            s.hasDigits = true;
+            pending.clear();
+            if (afterPoint) {
+                ++s.maxDecimals;
+                if (c == u'0')
+                    s.minDecimals = s.maxDecimals;
+            } else if (c == u'0') {
+                ++s.intZeros;
+            }
+            continue;
+        }
+        if (c == u'.' && !afterPoint) {
+            afterPoint = true;
+            s.hasPoint = true;
+            continue;
+        }
+        if (c == u',' && !afterPoint) {
+            s.grouping = true;
+            continue;
+        }
+        (seenDigit ? pending : s.prefix) += c;
+    }
+    s.suffix = pending;
+    return s;
+}
+
+// Decimal digits of |value| rounded half away from zero at `decimals` places, through a
+// 15-significant-digit decimal form (so 2.675 rounds to 2.68 as it reads).
+void roundedDigits(double value, int decimals, QString& intPart, QString& fracPart)
+{
+    const QString e = QLocale::c().toString(std::fabs(value), 'e', 14);  // d.dddddddddddddde±xx
+    const int epos = e.indexOf(u'e');
+    QString mant = e.left(epos);
+    mant.remove(u'.');
+    int exp = e.mid(epos + 1).toInt();
+    // digits of the number: mant with the point after (exp + 1) digits
+    std::vector<int> d;
+    d.reserve(mant.size() + 40);
+    int pointPos = exp + 1;  // number of integer digits
+    if (pointPos <= 0) {
+        for (int k = 0; k < -pointPos + 1; ++k)
+            d.push_back(0);
+        pointPos = 1;
+        for (QChar c : mant)
+            d.push_back(c.unicode() - '0');
+        // shift: we inserted zeros before; the first zero is the integer digit
+    } else {
+        for (QChar c : mant)
+            d.push_back(c.unicode() - '0');
+        while (int(d.size()) < pointPos)
+            d.push_back(0);
+    }
+    const int keep = pointPos + decimals;
+    while (int(d.size()) < keep + 1)
+        d.push_back(0);
+    const bool up = d[keep] >= 5;
+    d.resize(keep);
+    if (up) {
+        int k = keep - 1;
+        while (k >= 0) {
+            if (++d[k] < 10)
+                break;
+            d[k] = 0;
+            --k;
+        }
+        if (k < 0) {
+            d.insert(d.begin(), 1);
+            ++pointPos;
+        }
+    }
+    intPart.clear();
+    fracPart.clear();
+    for (int k = 0; k < pointPos; ++k)
+        intPart += QChar(u'0' + d[k]);
+    for (int k = pointPos; k < int(d.size()); ++k)
+        fracPart += QChar(u'0' + d[k]);
+    // strip leading zeros of the integer part
+    int nz = 0;
+    while (nz < intPart.size() - 1 && intPart[nz] == u'0')
+        ++nz;
+    intPart = intPart.mid(nz);
+}
+
+bool allZero(const QString& a, const QString& b)
+{
+    for (QChar c : a)
+        if (c != u'0')
+            return false;
+    for (QChar c : b)
+        if (c != u'0')
+            return false;
+    return true;
+}
+
+QString applySection(const Section& s, const QString& intDigits, const QString& fracDigits, bool minus)
+{
+    QString ip = intDigits;
+    if (ip == QLatin1String("0"))
+        ip.clear();
+    while (ip.size() < s.intZeros)
+        ip.prepend(u'0');
+    if (s.grouping && ip.size() > 3) {
+        const QChar sep = ThousandSeparator();
+        QString g;
+        const int n = ip.size();
+        for (int k = 0; k < n; ++k) {
+            g += ip[k];
+            const int left = n - k - 1;
+            if (left > 0 && left % 3 == 0)
+                g += sep;
+        }
+        ip = g;
+    }
+    QString fp = fracDigits;
+    while (fp.size() > s.minDecimals && fp.endsWith(u'0'))
+        fp.chop(1);
+    QString out = s.prefix;
+    if (minus)
+        out += u'-';
+    out += ip;
+    if (!fp.isEmpty())
+        out += DecimalSeparator() + fp;
+    out += s.suffix;
+    return out;
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& format, double value)
+{
+    if (format.isEmpty())
+        return FloatToStr(value);
+    if (!std::isfinite(value))
+        return FloatToStr(value);
+    const QStringList secs = splitSections(format);
+    const bool negative = value < 0;
+    int idx = 0;
+    bool autoMinus = negative;
+    if (negative && secs.size() >= 2 && !secs[1].isEmpty()) {
+        idx = 1;
+        autoMinus = false;
+    }
+    Section s = parseSection(secs[idx]);
+    if (!s.hasDigits && idx == 0 && secs[0].isEmpty())
+        return FloatToStr(value);
+    QString ip, fp;
+    roundedDigits(value, s.maxDecimals, ip, fp);
+    if (allZero(ip, fp)) {
+        if (secs.size() >= 3 && !secs[2].isEmpty()) {
+            s = parseSection(secs[2]);
+            roundedDigits(0.0, s.maxDecimals, ip, fp);
+        } else if (idx != 0) {
+            s = parseSection(secs[0]);
+            roundedDigits(0.0, s.maxDecimals, ip, fp);
+        }
+        autoMinus = false;
+    }
+    if (!s.hasDigits)
+        return s.prefix + s.suffix;
+    return applySection(s, ip, fp, autoMinus);
+}
+
+QString DateToStr(const QDate& date)
+{
+    if (!date.isValid())
+        return QString();
+    return QLocale().toString(date, localeDateFormat());
+}
+
+QString TimeToStr(const QTime& time)
+{
+    return QLocale().toString(time, QLocale().timeFormat(QLocale::LongFormat).contains(u't')
+                                        ? QStringLiteral("HH:mm:ss")
+                                        : QLocale().timeFormat(QLocale::LongFormat));
+}
+
+QString DateTimeToStr(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid())
+        return QString();
+    if (dateTime.time() == QTime(0, 0))
+        return DateToStr(dateTime.date());
+    return DateToStr(dateTime.date()) + u' ' + QLocale().toString(dateTime.time(), QStringLiteral("HH:mm:ss"));
+}
+
+bool TryStrToDate(const QString& text, QDate& date)
+{
+    const QString fmt = localeDateFormat();
+    // order of day, month and year in the regional format
+    QString order;
+    for (QChar c : fmt) {
+        const QChar l = c.toLower();
+        if ((l == u'd' || l == u'm' || l == u'y') && !order.contains(l))
+            order += l;
+    }
+    if (order.size() != 3)
+        order = QStringLiteral("dmy");
+    const QStringList parts = text.trimmed().split(DateSeparator());
+    if (parts.size() != 3)
+        return false;
+    int v[3];
+    for (int k = 0; k < 3; ++k) {
+        if (parts[k].isEmpty() || parts[k].size() > 4 || !TryStrToInt(parts[k], v[k]) || v[k] < 0)
+            return false;
+    }
+    int d = 0, m = 0, y = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (order[k] == u'd')
+            d = v[k];
+        else if (order[k] == u'm')
+            m = v[k];
+        else {
+            y = v[k];
+            if (parts[k].size() <= 2) {
+                const int now = QDate::currentDate().year();
+                y += (now / 100) * 100;
+                if (y > now + 50)
+                    y -= 100;
+                else if (y <= now - 50)
+                    y += 100;
+            }
+        }
+    }
+    const QDate r(y, m, d);
+    if (!r.isValid())
+        return false;
+    date = r;
+    return true;
+}
+
+QDate StrToDate(const QString& text)
+{
+    QDate d;
+    if (!TryStrToDate(text, d))
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    return d;
+}
+
+QDate ParseDotDate(const QString& text)
+{
+    const QStringList p = text.trimmed().split(u'.');
+    if (p.size() != 3 || p[0].size() > 2 || p[1].size() > 2 || p[2].size() != 4)
+        return QDate();
+    int d = 0, m = 0, y = 0;
+    if (!TryStrToInt(p[0], d) || !TryStrToInt(p[1], m) || !TryStrToInt(p[2], y))
+        return QDate();
+    return QDate(y, m, d);
+}
+
+QString DotDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+double DateTimeToSerial(const QDateTime& dateTime)
+{
+    static const QDate base(1899, 12, 30);
+    const double days = double(base.daysTo(dateTime.date()));
+    const double frac = dateTime.time().msecsSinceStartOfDay() / 86400000.0;
+    return days >= 0 ? days + frac : days - frac;
+}
+
+QDateTime SerialToDateTime(double serial)
+{
+    static const QDate base(1899, 12, 30);
+    const double whole = std::trunc(serial);
+    const double frac = std::fabs(serial - whole);
+    const QDate d = base.addDays(qint64(whole));
+    return QDateTime(d, QTime(0, 0).addMSecs(int(std::llround(frac * 86400000.0))));
+}
+
+}  // namespace rtl

@@ -1,0 +1,54 @@
+#pragma once
+// Text, number and date conversions with the machine's regional settings (QLocale()).
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace rtl {
+
+// Whole numbers. The text must be the number and nothing else: "2023x", "" and " 2023" raise
+// EConvertError ("'<text>' is not a valid integer value").
+int StrToInt(const QString& text);
+qint64 StrToInt64(const QString& text);
+int StrToIntDef(const QString& text, int fallback);
+bool TryStrToInt(const QString& text, int& value);
+
+// Decimal numbers with the regional decimal separator (the thousands separator is not accepted).
+double StrToFloat(const QString& text);
+bool TryStrToFloat(const QString& text, double& value);
+
+// Shortest text that reads back as the same number (up to 15 significant digits), regional separator.
+QString FloatToStr(double value);
+
+// Display formats: up to three sections "positive;negative;zero", '0' and '#' digit placeholders,
+// '.' the decimal point, ',' anywhere in the integer part turns on thousands grouping, quoted
+// literals ('..' or ".."), other characters copied. Separators come from the regional settings.
+// Examples: FormatFloat("#,0.00;-#,0.00", -1234.5) -> "-1.234,50" under pt_BR; "000" of 7 -> "007".
+// Rounds half away from zero at the shown decimals; a value that rounds to zero uses the zero
+// section (or the positive one) and never shows a minus sign.
+QString FormatFloat(const QString& format, double value);
+
+// Regional short date (dd/MM/yyyy under pt_BR) and date-time (time left out at midnight).
+QString DateToStr(const QDate& date);
+QString DateTimeToStr(const QDateTime& dateTime);
+QString TimeToStr(const QTime& time);
+// Parses a date written with the regional short format (day, month and year in the regional order,
+// the regional separator); raises EConvertError ("'<text>' is not a valid date").
+QDate StrToDate(const QString& text);
+bool TryStrToDate(const QString& text, QDate& date);
+
+// "dd.mm.yyyy" as the statements write dates into SQL; an invalid text gives an invalid date.
+QDate ParseDotDate(const QString& text);
+QString DotDate(const QDate& date);
+
+// Day serials: days since 30 December 1899 (fraction = time of day).
+double DateTimeToSerial(const QDateTime& dateTime);
+QDateTime SerialToDateTime(double serial);
+
+// The regional separators.
+QChar DecimalSeparator();
+QChar ThousandSeparator();
+QChar DateSeparator();
+
+}  // namespace rtl

@@ -1,0 +1,98 @@
+#include "support/TestSupport.h"
+
+#include "platform/db/Firebird.h"
+#include "platform/db/SqlConnection.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QTcpSocket>
+#include <clocale>
+#include <stdexcept>
+
+namespace test {
+
+void UseBrazilianSettings()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+QString FixturePath(const QString& name)
+{
+    return QStringLiteral(VELD_SOURCE_DIR "/tests/fixtures/") + name;
+}
+
+QString ReadText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("cannot read " + path).toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+void CreateDatabase(const QString& path, const QStringList& fixtureScripts)
+{
+    db::CreateDatabase(path, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+    if (fixtureScripts.isEmpty())
+        return;
+    db::SqlConnection conn;
+    Connect(conn, path);
+    for (const QString& s : fixtureScripts)
+        db::ExecuteScript(conn, ReadText(FixturePath(s)));
+    conn.Close();
+}
+
+void Connect(db::SqlConnection& conn, const QString& database)
+{
+    conn.SetParam(QStringLiteral("Database"), database);
+    conn.SetParam(QStringLiteral("User_Name"), QString::fromLatin1(kUser));
+    conn.SetParam(QStringLiteral("Password"), QString::fromLatin1(kPassword));
+    conn.Open();
+}
+
+int ServerPort()
+{
+    bool ok = false;
+    const int p = qEnvironmentVariable("FB_TEST_PORT").toInt(&ok);
+    return ok && p > 0 ? p : 3050;
+}
+
+bool ServerRunning()
+{
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), quint16(ServerPort()));
+    return s.waitForConnected(1000);
+}
+
+QString ServerDatabase(const QString& path)
+{
+    const int port = ServerPort();
+    if (port == 3050)
+        return QStringLiteral("localhost:") + path;
+    return QStringLiteral("localhost/%1:").arg(port) + path;
+}
+
+QString ServerScript()
+{
+    return QStringLiteral(VELD_SOURCE_DIR "/scripts/firebird-server");
+}
+
+int Run(const QString& program, const QStringList& args, QString* output, const QStringList& extraEnv, int timeoutMs)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (!extraEnv.isEmpty()) {
+        QStringList env = QProcess::systemEnvironment();
+        env << extraEnv;
+        p.setEnvironment(env);
+    }
+    p.start(program, args);
+    if (!p.waitForStarted(10000))
+        return -1;
+    p.waitForFinished(timeoutMs);
+    if (output)
+        *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+}  // namespace test

@@ -1,0 +1,42 @@
+#pragma once
+// Helpers shared by the tests: regional settings, temporary folders, fixture databases and the
+// local Firebird server started by scripts/firebird-server.
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace db {
+class SqlConnection;
+}
+
+namespace test {
+
+// pt_BR as the default locale (decimal comma, dd/MM/yyyy).
+void UseBrazilianSettings();
+
+// A fixture file of tests/fixtures.
+QString FixturePath(const QString& name);
+QString ReadText(const QString& path);
+
+// The database user every test database is owned by.
+inline const char* const kUser = "ECVETAL5";
+inline const char* const kPassword = "qvxz";
+
+// Creates a database (embedded engine) at `path` and runs the given fixture scripts in it.
+void CreateDatabase(const QString& path, const QStringList& fixtureScripts = {});
+// Opens `conn` on `database` with the test user's parameters.
+void Connect(db::SqlConnection& conn, const QString& database);
+
+// The local server: its port (FB_TEST_PORT, default 3050), whether it accepts connections, and
+// the database string that reaches `path` through it ("localhost:path" on the default port).
+int ServerPort();
+bool ServerRunning();
+QString ServerDatabase(const QString& path);
+// The server script of the source tree.
+QString ServerScript();
+
+// Runs a program and waits; its exit code (-1 when it could not run). Output in *output.
+int Run(const QString& program, const QStringList& args, QString* output = nullptr,
+        const QStringList& extraEnv = {}, int timeoutMs = 120000);
+
+}  // namespace test
