@@ -1,0 +1,210 @@
+#include "data/BaseDados.h"
+
+#include "data/TrataErros.h"
+#include "data/classe.cadcli.h"
+#include "platform/rtl/Convert.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+Tdm* dm = nullptr;
+
+QString ResolucaoPI;
+QString mexer;
+QString ANO;
+QString ANOSCHEMA;
+QString VELD_LOGIN;
+QString VERSAO_DIARIO;
+QString VERSAO_EVENTOS;
+QString Exercicio;
+QString UfPlano;
+QString ArquivoWeb;
+
+void ClearDataModuleGlobals()
+{
+    for (QString* s : {&ResolucaoPI, &mexer, &ANO, &ANOSCHEMA, &VELD_LOGIN, &VERSAO_DIARIO, &VERSAO_EVENTOS,
+                       &Exercicio, &UfPlano, &ArquivoWeb})
+        s->clear();
+}
+
+const QString Tdm::CabRelSql = QStringLiteral(
+    "SELECT\r\n"
+    "  (A.ENDERE||'  -  CNPJ: '||\r\n"
+    "   SUBSTRING( REPLACE(REPLACE(A.CGC, '.', ''),'-','') FROM 1 FOR 2)||'.'||\r\n"
+    "   SUBSTRING( REPLACE(REPLACE(A.CGC, '.', ''),'-','') FROM 3 FOR 3)||'.'||\r\n"
+    "   SUBSTRING( REPLACE(REPLACE(A.CGC, '.', ''),'-','') FROM 6 FOR 3)||'/'||\r\n"
+    "   SUBSTRING( REPLACE(REPLACE(A.CGC, '.', ''),'-','') FROM 10 FOR 4)||'-'||\r\n"
+    "   SUBSTRING( REPLACE(REPLACE(A.CGC, '.', ''),'-','') FROM 14 FOR 2)) AS End_CGC,\r\n"
+    "  'Orçamento Programa     -     Exercício de  '||A.Mexer as Ano,\r\n"
+    "  A.*\r\n"
+    "FROM CADCLI A");
+
+namespace {
+
+const QString kErroBase = QStringLiteral("Erro na Base de Dados");
+
+db::FieldDef fd(const char* name, db::FieldType type, int size = 0, bool required = false, bool readOnly = false)
+{
+    db::FieldDef d;
+    d.name = QString::fromLatin1(name);
+    d.type = type;
+    d.size = size;
+    d.required = required;
+    d.readOnly = readOnly;
+    return d;
+}
+
+// Ends the program after a start-up failure: the connect that triggered it stops silently.
+[[noreturn]] void finalizar(const QString& text)
+{
+    ui::ShowMessageBox(text, kErroBase, ui::MsgIcon::Error);
+    if (ui::Application* app = ui::Application::Instance())
+        app->Terminate();
+    rtl::Abort();
+}
+
+}  // namespace
+
+void Tdm::setCommonParams(db::SqlConnection& c)
+{
+    c.ConnectionName = QStringLiteral("FBConnection");
+    c.DriverName = QStringLiteral("Firebird");
+    c.LoginPrompt = false;
+    const std::pair<const char*, const char*> params[] = {
+        {"DriverName", "Firebird"}, {"Database", ""},          {"RoleName", "RoleName"},
+        {"User_Name", "ECVETAL5"},  {"Password", "qvxz"},      {"ServerCharSet", ""},
+        {"SQLDialect", "3"},        {"ErrorResourceFile", ""}, {"LocaleCode", "0000"},
+        {"BlobSize", "-1"},         {"CommitRetain", "False"}, {"WaitOnLocks", "True"},
+        {"IsolationLevel", "ReadCommitted"}, {"Trim Char", "False"}, {"UseUnicode", "False"},
+    };
+    for (const auto& p : params)
+        c.SetParam(QString::fromLatin1(p.first), QString::fromLatin1(p.second));
+}
+
+Tdm::Tdm(QObject* parent)
+    : QObject(parent),
+      qrAux(&Conexao, QStringLiteral("qrAux")),
+      sqlAUX(&Conexao, QStringLiteral("sqlAUX")),
+      cdsAUX(QStringLiteral("cdsAUX")),
+      Conexao(QStringLiteral("Conexao")),
+      sqlCabRel(&Conexao, QStringLiteral("sqlCabRel")),
+      cdsCabRel(QStringLiteral("cdsCabRel")),
+      ConexaoPCASP(QStringLiteral("ConexaoPCASP")),
+      sqlCliente(&Conexao, QStringLiteral("sqlCliente")),
+      qrCliente(QStringLiteral("qrCliente")),
+      ConexaoAnt(QStringLiteral("ConexaoAnt")),
+      sqlEntidade(&Conexao, QStringLiteral("sqlEntidade")),
+      cdsEntidade(QStringLiteral("cdsEntidade"))
+{
+    setObjectName(QStringLiteral("dm"));
+    dm = this;
+    for (db::SqlConnection* c : {&Conexao, &ConexaoPCASP, &ConexaoAnt})
+        setCommonParams(*c);
+    Conexao.BeforeConnect = [this](db::SqlConnection& s) { ConexaoBeforeConnect(s); };
+    ConexaoAnt.BeforeConnect = [this](db::SqlConnection& s) { ConexaoAntBeforeConnect(s); };
+    ConexaoPCASP.BeforeConnect = [this](db::SqlConnection& s) { ConexaoPCASPBeforeConnect(s); };
+
+    cdsAUX.SetProviderDataSet(&sqlAUX);
+    sqlCabRel.SetSQL(CabRelSql);
+    cdsCabRel.SetProviderDataSet(&sqlCabRel);
+    sqlCliente.SetSQL(QStringLiteral("SELECT * FROM CADCLI"));
+    qrCliente.SetProviderDataSet(&sqlCliente);
+    sqlEntidade.SetSQL(QStringLiteral("select * from TABEMPRESA"));
+    cdsEntidade.SetProviderDataSet(&sqlEntidade);
+    using db::FieldType;
+    cdsEntidade.SetStoredFields({
+        fd("EMPRESA", FieldType::Integer, 0, true, true),
+        fd("NOME", FieldType::String, 80, true, true),
+        fd("CODAUDESP", FieldType::Integer),
+        fd("CODLO_ZUQ", FieldType::String, 7),
+        fd("MNOME", FieldType::String, 1),
+        fd("ENDERECO", FieldType::String, 60),
+        fd("FONE", FieldType::String, 15),
+        fd("FAX", FieldType::String, 15),
+        fd("BAIRRO", FieldType::String, 60),
+        fd("CGC", FieldType::String, 18),
+    });
+
+    ui::Guarded([this] { DataModuleCreate(); });
+}
+
+Tdm::~Tdm()
+{
+    delete CadCli;
+    CadCli = nullptr;
+    PCASP_OBJ.reset();
+    for (db::DataSet* d : std::initializer_list<db::DataSet*>{&cdsAUX, &cdsCabRel, &qrCliente, &cdsEntidade, &qrAux,
+                                                              &sqlAUX, &sqlCabRel, &sqlCliente, &sqlEntidade})
+        d->Close();
+    Conexao.Close();
+    ConexaoPCASP.Close();
+    ConexaoAnt.Close();
+    if (dm == this)
+        dm = nullptr;
+}
+
+void Tdm::DataModuleCreate()
+{
+    if (!CadCli)
+        CadCli = new TCadCli(&Conexao, -1);
+    qrCliente.Open();
+    const QString exercicio = qrCliente.FieldByName(QStringLiteral("mexer"))->AsString();
+    CreateRuleObject(qrCliente.FieldByName(QStringLiteral("est"))->AsString(), exercicio);
+    Exercicio = qrCliente.FieldByName(QStringLiteral("mexer"))->AsString();
+}
+
+void Tdm::ConexaoBeforeConnect(db::SqlConnection& Sender)
+{
+    const QString ano = LerVeld(QStringLiteral("ano"));
+    QString dll = LerVeld(QStringLiteral("DLL"));
+    mexer = ano;
+    if (!StatusConexao(QStringLiteral("VELD") + ano + QStringLiteral(".FDB"), QStringLiteral("D")))
+        finalizar(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    if (dll.isEmpty())
+        dll = QStringLiteral("gds32.DLL");
+    Sender.LibraryName = ProgramFolder() + QStringLiteral("dbexpida30.dll");
+    Sender.SetParam(QStringLiteral("DataBase"), CaminhoDB(QStringLiteral("B")) + QStringLiteral("VELD") + ano +
+                                                    QStringLiteral(".FDB"));
+    Sender.VendorLib = dll;
+}
+
+void Tdm::ConexaoAntBeforeConnect(db::SqlConnection& Sender)
+{
+    const QString ano = LerVeld(QStringLiteral("ano"));
+    QString dll = LerVeld(QStringLiteral("DLL"));
+    const QString anterior = QString::number(rtl::StrToInt(ano) - 1);
+    if (!StatusConexao(QStringLiteral("VELD") + anterior + QStringLiteral(".FDB"), QStringLiteral("DA"))) {
+        ui::MessageDlg(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios "
+                                      "ficarão incompletos sem essas informações!"),
+                       ui::MsgDlgType::Information, ui::mbOK);
+        rtl::Abort();
+    }
+    if (dll.isEmpty())
+        dll = QStringLiteral("gds32.DLL");
+    Sender.LibraryName = ProgramFolder() + QStringLiteral("dbexpida.dll");
+    Sender.VendorLib = dll;
+    Sender.SetParam(QStringLiteral("DataBase"), CaminhoDB(QStringLiteral("BA")) + QStringLiteral("VELD") + anterior +
+                                                    QStringLiteral(".FDB"));
+}
+
+void Tdm::ConexaoPCASPBeforeConnect(db::SqlConnection& Sender)
+{
+    // The driver library's stand-in is Qt SQL's Firebird driver.
+    if (!db::SqlConnection::DriverAvailable())
+        finalizar(QStringLiteral(
+            "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (dbxfb.dlll) !!! "
+            "\r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a opção "
+            "\"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado."));
+    LerVeld(QStringLiteral("ano"), QStringLiteral("2007"));
+    QString dll = LerVeld(QStringLiteral("DLL"), QStringLiteral("FBCLIENT.DLL"));
+    if (dll.isEmpty())
+        dll = QStringLiteral("FBCLIENT.DLL");
+    if (StatusConexao(QStringLiteral("ZUQ_PCASP.FDB"), QStringLiteral("TD"))) {
+        Sender.VendorLib = dll;
+        Sender.SetParam(QStringLiteral("DataBase"), CaminhoDB(QStringLiteral("TB")) + QStringLiteral("ZUQ_PCASP.FDB"));
+        Sender.SetParam(QStringLiteral("ServerCharSet"), QStringLiteral("WIN1252"));
+        Sender.LoginPrompt = false;
+    } else {
+        finalizar(QStringLiteral("Base de Dados do sistema não encontrada ") + QStringLiteral("ZUQ_PCASP.FDB") +
+                  QStringLiteral("!!! O Sistema será finalizado."));
+    }
+}

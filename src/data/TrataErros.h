@@ -1,0 +1,36 @@
+#pragma once
+// The configuration file VELD.INI and the database paths built from it.
+
+#include <QString>
+
+// The folder (with trailing separator) in which to open the configuration file `arqIni`: the
+// program's folder, or the per-user copy under APPDATA when TERMINAL_SERVICES is "S". The first
+// call installs the application-wide error handler.
+QString camIniUsuario(const QString& arqIni, bool substituir);
+// A database path prefix or folder for a kind code ("B" year, "BA"/"BAn" earlier years, "TB" rules
+// folder; "D", "DA", "TD" the same folders as this machine sees them, created when missing).
+// The caller appends the file name. A year that is not a number raises EConvertError.
+QString CaminhoDB(const QString& Tipo);
+// Whether the database file `Caminho` in the folder of kind `Tipo` (a "D" form) can be opened by
+// a short-lived test connection. Never raises.
+bool StatusConexao(const QString& Caminho, const QString& Tipo);
+QString GetEnvVarValue(const QString& VarName);
+// The program file's name without folder and extension, lower case ("quorvex23").
+QString GetNomeAplicacao();
+// Installs the application-wide error handler (again: only re-assigns the exception event).
+void verificaAppException();
+
+// The folder of the running program file, with trailing "/".
+QString ProgramFolder();
+// Tests point the program's folder elsewhere (an empty text restores the real one).
+void SetProgramFolder(const QString& folder);
+
+// The configuration file in use: camIniUsuario("VELD.INI") + its "Veld.ini", found without regard
+// to letter case.
+QString VeldIniPath();
+// Section "VELD" of the configuration file, read afresh.
+QString LerVeld(const QString& key, const QString& fallback = QString());
+
+// The installation root of a path: up to and including the first "VELD_8" (any letter case),
+// spelled in upper case, without trailing separator; a path without it is its own root.
+QString RaizInstalacao(const QString& path);

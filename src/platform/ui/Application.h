@@ -1,0 +1,40 @@
+#pragma once
+// The application object: the message loop, the exception event that receives every exception an
+// event handler lets out, and the request to end the program.
+
+#include <QApplication>
+#include <exception>
+#include <functional>
+
+namespace ui {
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    // Receives each exception that leaves an event handler; the program then goes on.
+    // Without a handler the exception's text is shown in a message box.
+    std::function<void(const std::exception&)> OnException;
+    // Hands an exception to OnException (as the message loop does); a silent abort is dropped.
+    void HandleException(const std::exception& e);
+
+    // "End the program": before the message loop runs, main() checks Terminated() and leaves;
+    // once it runs, the loop ends.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    static Application* Instance();
+
+private:
+    bool terminated_ = false;
+};
+
+// Runs `f`; an exception it lets out goes to the application's exception event (or, without an
+// application object, is dropped after a warning). For code outside Qt's event dispatch.
+void Guarded(const std::function<void()>& f);
+
+}  // namespace ui
