@@ -1,0 +1,191 @@
+// The in-memory dataset: work tables, navigation, indexes, filters, Locate and data packets.
+
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/DbErrors.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+void makeTable(ClientDataSet& t)
+{
+    t.AddFieldDef("MODULO", FieldType::String, 20, true);
+    t.AddFieldDef("PARAMETRO", FieldType::String, 30);
+    t.AddFieldDef("VALOR", FieldType::Currency);
+    t.AddFieldDef("QTD", FieldType::Integer);
+    t.CreateDataSet();
+}
+
+void add(ClientDataSet& t, const QString& m, const QString& p, double v, int q)
+{
+    t.Append();
+    t.FieldByName("MODULO")->SetAsString(m);
+    t.FieldByName("PARAMETRO")->SetAsString(p);
+    t.FieldByName("VALOR")->SetAsFloat(v);
+    t.FieldByName("QTD")->SetAsInteger(q);
+    t.Post();
+}
+
+TEST(ClientDataSet, WorkTableNavigationAndExactAmounts)
+{
+    ClientDataSet t("cdsTrab");
+    makeTable(t);
+    EXPECT_TRUE(t.IsEmpty());
+    add(t, "CONTAB", "B", 0.1, 1);
+    add(t, "ALMOX", "A", 0.2, 2);
+    add(t, "CONTAB", "A", 1234567.891, 3);
+    EXPECT_EQ(t.RecordCount(), 3);
+    t.First();
+    double sum = 0;
+    qint64 cents = 0;
+    QStringList order;
+    while (!t.Eof()) {
+        order << t.FieldByName("MODULO")->AsString() + "/" + t.FieldByName("PARAMETRO")->AsString();
+        sum += t.FieldByName("VALOR")->AsFloat();
+        cents += t.FieldByName("VALOR")->AsScaled(2);
+        t.Next();
+    }
+    EXPECT_EQ(order, QStringList({"CONTAB/B", "ALMOX/A", "CONTAB/A"}));  // storage order
+    EXPECT_EQ(cents, 123456819);  // 0,10 + 0,20 + 1.234.567,89 (four decimals kept, rounded at two)
+    EXPECT_EQ(t.FieldByName("VALOR")->AsString(), "1234567,891");
+    // Next on the last row stays there
+    EXPECT_TRUE(t.Eof());
+    EXPECT_EQ(t.FieldByName("QTD")->AsInteger(), 3);
+    t.Next();
+    EXPECT_EQ(t.FieldByName("QTD")->AsInteger(), 3);
+}
+
+TEST(ClientDataSet, IndexFindKeyAndFilter)
+{
+    ClientDataSet t("cdsTrab");
+    makeTable(t);
+    add(t, "CONTAB", "B", 1, 1);
+    add(t, "ALMOX", "A", 2, 2);
+    add(t, "CONTAB", "A", 3, 3);
+    t.SetIndexFieldNames("MODULO;PARAMETRO");
+    QStringList order;
+    for (t.First(); !t.Eof(); t.Next())
+        order << t.FieldByName("MODULO")->AsString() + "/" + t.FieldByName("PARAMETRO")->AsString();
+    EXPECT_EQ(order, QStringList({"ALMOX/A", "CONTAB/A", "CONTAB/B"}));
+    ASSERT_TRUE(t.FindKey({"CONTAB", "B"}));
+    EXPECT_EQ(t.FieldByName("QTD")->AsInteger(), 1);
+    EXPECT_FALSE(t.FindKey({"CONTAB", "C"}));
+    EXPECT_TRUE(t.FindKey({"CONTAB"}));
+    EXPECT_EQ(t.FieldByName("PARAMETRO")->AsString(), "A");
+
+    t.SetFilter("MODULO = 'CONTAB' AND QTD <> 3");
+    t.SetFiltered(true);
+    EXPECT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.FieldByName("PARAMETRO")->AsString(), "B");
+    t.SetFiltered(false);
+    EXPECT_EQ(t.RecordCount(), 3);
+    EXPECT_THROW(t.SetFilter("MODULO LIKE 'X%'"), EDatabaseError);
+}
+
+TEST(ClientDataSet, RequiredReadOnlyAndStateErrorsUseTheFrameworkTexts)
+{
+    ClientDataSet t("cdsTrab");
+    makeTable(t);
+    t.Append();
+    t.FieldByName("QTD")->SetAsInteger(1);
+    try {
+        t.Post();
+        ADD_FAILURE();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Field 'MODULO' must have a value");
+    }
+    t.Cancel();
+    try {
+        t.FieldByName("QTD")->SetAsInteger(2);
+        ADD_FAILURE();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "cdsTrab: Dataset not in edit or insert mode");
+    }
+    add(t, "X", "Y", 1, 1);
+    t.Edit();
+    EXPECT_THROW(t.FieldByName("QTD")->SetAsString("abc"), rtl::EConvertError);
+    t.Cancel();
+
+    FieldDef ro;
+    ro.name = "EMPRESA";
+    ro.type = FieldType::Integer;
+    ro.readOnly = true;
+    ClientDataSet r("cdsRO");
+    r.FieldDefs() << ro;
+    r.CreateDataSet();
+    r.Append();
+    try {
+        r.FieldByName("EMPRESA")->SetAsInteger(1);
+        ADD_FAILURE();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Field 'EMPRESA' cannot be modified");
+    }
+}
+
+TEST(ClientDataSet, LocateOnALargeSetUsesAnIndex)
+{
+    ClientDataSet t("cdsGrande");
+    t.AddFieldDef("CONTA", FieldType::Integer);
+    t.AddFieldDef("BANCO", FieldType::String, 10);
+    t.AddFieldDef("NOME", FieldType::String, 40);
+    t.CreateDataSet();
+    // Rows built as a data packet: 100 000 accounts, bank codes repeating.
+    DataPacket p;
+    p.fields = t.FieldDefList();
+    auto rows = std::make_shared<std::vector<Row>>();
+    for (int i = 0; i < 100000; ++i)
+        rows->push_back({QVariant(i), QVariant(QString::number(i % 97)), QVariant(QString("Conta %1").arg(i))});
+    p.rows = rows;
+    t.SetData(p);
+    ASSERT_EQ(t.RecordCount(), 100000);
+    // Many lookups: each one is a hash probe, so this loop runs in well under a second.
+    for (int k = 0; k < 20000; ++k) {
+        const int want = (k * 7919) % 100000;
+        ASSERT_TRUE(t.Locate("CONTA", want));
+        ASSERT_EQ(t.FieldByName("NOME")->AsString(), QString("Conta %1").arg(want));
+    }
+    // several fields; the first row in the cursor's order wins
+    ASSERT_TRUE(t.Locate("BANCO;NOME", {"5", "conta 199"}, loCaseInsensitive));
+    EXPECT_EQ(t.FieldByName("CONTA")->AsInteger(), 199);
+    ASSERT_TRUE(t.Locate("BANCO", "5"));
+    EXPECT_EQ(t.FieldByName("CONTA")->AsInteger(), 5);
+    EXPECT_FALSE(t.Locate("CONTA", 100000));
+    ASSERT_TRUE(t.Locate("NOME", "Conta 9999", loPartialKey));
+    EXPECT_EQ(t.FieldByName("CONTA")->AsInteger(), 9999);
+    // the index follows edits
+    ASSERT_TRUE(t.Locate("CONTA", 42));
+    t.Edit();
+    t.FieldByName("CONTA")->SetAsInteger(420000);
+    t.Post();
+    EXPECT_FALSE(t.Locate("CONTA", 42));
+    EXPECT_TRUE(t.Locate("CONTA", 420000));
+    // Lookup answers without moving the cursor
+    t.First();
+    EXPECT_EQ(t.Lookup("CONTA", {77}, "NOME").toString(), "Conta 77");
+    EXPECT_EQ(t.FieldByName("CONTA")->AsInteger(), 0);
+}
+
+TEST(ClientDataSet, DataPacketsAreIndependentCopies)
+{
+    ClientDataSet a("a");
+    makeTable(a);
+    add(a, "M", "P", 10, 1);
+    const DataPacket p = a.Data();
+    a.Edit();
+    a.FieldByName("QTD")->SetAsInteger(99);
+    a.Post();
+    add(a, "M2", "P2", 1, 2);
+    EXPECT_EQ(p.RecordCount(), 1);
+    ClientDataSet b("b");
+    b.SetData(p);
+    EXPECT_EQ(b.FieldByName("QTD")->AsInteger(), 1);
+    EXPECT_EQ(b.RecordCount(), 1);
+    a.EmptyDataSet();
+    EXPECT_TRUE(a.IsEmpty());
+    EXPECT_EQ(b.RecordCount(), 1);
+}
+
+}  // namespace

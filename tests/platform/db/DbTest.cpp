@@ -89,4 +89,159 @@ TEST_F(DbTest, ReadsEveryTypeWithExactValues)
     EXPECT_TRUE(q.Eof());
 }
 
+TEST_F(DbTest, NamedParameterUsedTwiceTakesOneValue)
+{
+    SqlQuery q(&conn, "q");
+    q.SetSQL("SELECT ID FROM TIPOS WHERE ID = :ID OR (ID > :ID AND NOME = :NOME) OR ':ID' = NOME");
+    EXPECT_EQ(q.ParamNames(), QStringList({"ID", "NOME"}));
+    q.SetParam("id", 2);
+    q.SetParam("NOME", QString::fromUtf8("Praça São João, Nº 5"));
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName("ID")->AsInteger(), 2);
+    q.Next();
+    EXPECT_TRUE(q.Eof());
+}
+
+TEST_F(DbTest, DateTextsAreBoundAsDatesWhereTheServerExpectsThem)
+{
+    // A text such as "31.12.2023" bound to a DATE parameter must arrive as that date.
+    SqlQuery q(&conn, "q");
+    q.SetSQL("SELECT ID FROM TIPOS WHERE DIA = :D AND MOMENTO >= :T AND VALOR = :V");
+    q.SetParam("D", "31.12.2023");
+    q.SetParam("T", "01.02.2023");
+    q.SetParam("V", "1234567.89");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName("ID")->AsInteger(), 1);
+
+    q.Close();
+    q.SetParam("D", "32.12.2023");
+    EXPECT_THROW(q.Open(), rtl::EConvertError);
+}
+
+TEST_F(DbTest, SelectableProcedureAndExecutedStatements)
+{
+    SqlQuery q(&conn, "q");
+    q.SetSQL("SELECT I, D FROM DOBRO(:N)");
+    q.SetParam("N", 3);
+    q.Open();
+    QList<int> got;
+    for (; !q.Eof(); q.Next())
+        got << q.FieldByName("D")->AsInteger();
+    EXPECT_EQ(got, QList<int>({2, 4, 6}));
+
+    SqlQuery u(&conn, "u");
+    u.SetSQL("UPDATE TIPOS SET NOME = :N WHERE ID = 2");
+    u.SetParam("N", QString::fromUtf8("Conceição d'Água"));
+    EXPECT_EQ(u.ExecSQL(), 1);
+    q.SetSQL("SELECT NOME FROM TIPOS WHERE ID = 2");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), QString::fromUtf8("Conceição d'Água"));
+}
+
+TEST_F(DbTest, ZeroRowResultKeepsItsColumns)
+{
+    ClientDataSet cds("cds");
+    cds.SetConnection(&conn);
+    cds.CommandText = "SELECT ID, NOME, VALOR FROM TIPOS WHERE ID < 0";
+    cds.Open();
+    EXPECT_TRUE(cds.IsEmpty());
+    EXPECT_TRUE(cds.Eof());
+    EXPECT_EQ(cds.FieldNames(), QStringList({"ID", "NOME", "VALOR"}));
+    const DataPacket p = cds.Data();
+    EXPECT_EQ(p.RecordCount(), 0);
+    ASSERT_EQ(p.fields.size(), 3);
+    ClientDataSet copy("copy");
+    copy.SetData(p);
+    EXPECT_EQ(copy.FieldByName("VALOR")->DataType(), FieldType::BCD);
+    EXPECT_TRUE(copy.IsEmpty());
+}
+
+// Each bad input gives an exception naming its cause, and the connection stays usable.
+TEST_F(DbTest, ErrorsNameTheirCause)
+{
+    SqlQuery q(&conn, "qrTeste");
+    struct Case {
+        const char* sql;
+        const char* mustContain;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM NAO_EXISTE", "Table unknown\nNAO_EXISTE"},
+        {"SELECT COLUNA_X FROM TIPOS", "Column unknown\nCOLUNA_X"},
+        {"SELEC * FROM TIPOS", "Token unknown"},
+    };
+    for (const Case& c : cases) {
+        q.SetSQL(c.sql);
+        try {
+            q.Open();
+            ADD_FAILURE() << c.sql;
+        } catch (const ESqlError& e) {
+            QString expected = QString::fromLatin1(c.mustContain);
+            EXPECT_TRUE(e.Message().contains(expected)) << qPrintable(e.Message());
+            EXPECT_FALSE(e.LostConnection());
+            EXPECT_NE(e.SqlCode(), 0);
+        }
+    }
+    q.SetSQL("SELECT ID FROM TIPOS");
+    q.Open();
+    try {
+        q.FieldByName("NADA");
+        ADD_FAILURE();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "qrTeste: Field 'NADA' not found");
+    }
+    q.Close();
+    try {
+        q.FieldByName("ID")->AsInteger();
+        ADD_FAILURE();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "qrTeste: Field 'ID' not found");
+    }
+    ClientDataSet closed("cdsFechado");
+    try {
+        closed.First();
+        ADD_FAILURE();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Cannot perform this operation on a closed dataset");
+    }
+}
+
+TEST(DbConnect, MissingFileAndNoServerFailCleanly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.fdb");
+    test::CreateDatabase(path);
+    struct Case {
+        QString database, password;
+        const char* mustContain;
+    };
+    const Case cases[] = {
+        {dir.filePath("nao_existe.fdb"), "qvxz", "No such file"},
+        {"127.0.0.1/1:" + path, "qvxz", "Unable to complete network request"},
+    };
+    for (const Case& c : cases) {
+        SqlConnection conn;
+        conn.SetParam("Database", c.database);
+        conn.SetParam("User_Name", test::kUser);
+        conn.SetParam("Password", c.password);
+        try {
+            conn.Open();
+            ADD_FAILURE() << qPrintable(c.database);
+        } catch (const ESqlError& e) {
+            EXPECT_TRUE(e.Message().contains(c.mustContain)) << qPrintable(e.Message());
+        }
+        EXPECT_FALSE(conn.Connected());
+        QString why;
+        EXPECT_FALSE(SqlConnection::TestConnect(conn.Params(), &why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    // and the good one opens
+    SqlConnection ok;
+    test::Connect(ok, path);
+    EXPECT_TRUE(ok.Connected());
+    ok.Close();
+    EXPECT_FALSE(ok.Connected());
+}
+
 }  // namespace

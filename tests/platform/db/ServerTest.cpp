@@ -1,0 +1,124 @@
+// The data layer through a Firebird server: a private server started by the repository's script,
+// so this test may stop and restart it without disturbing other tests.
+
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlQuery.h"
+#include "support/TestSupport.h"
+
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+int freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+class PrivateServer {
+public:
+    PrivateServer() : port_(freePort())
+    {
+        env_ = {QStringLiteral("FB_TEST_PORT=%1").arg(port_), "FB_TEST_ROOT=" + root_.path()};
+    }
+    ~PrivateServer() { stop(); }
+    bool start() { return test::Run("bash", {test::ServerScript(), "start"}, &out_, env_) == 0; }
+    bool stop() { return test::Run("bash", {test::ServerScript(), "stop"}, &out_, env_) == 0; }
+    QString database(const QString& path) const { return QStringLiteral("localhost/%1:").arg(port_) + path; }
+    const QString& output() const { return out_; }
+
+private:
+    QTemporaryDir root_;
+    int port_;
+    QStringList env_;
+    QString out_;
+};
+
+TEST(ServerMode, TextsRoundTripAndALostConnectionIsMarkedAndReopens)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("srv.fdb");
+    test::CreateDatabase(path);
+    {
+        SqlConnection c;
+        test::Connect(c, path);
+        SqlQuery q(&c);
+        q.SetSQL("CREATE TABLE T (ID INTEGER, NOME VARCHAR(40), V NUMERIC(18,2))");
+        q.ExecSQL();
+        q.SetSQL("INSERT INTO T VALUES (1, :N, :V)");
+        q.SetParam("N", QString::fromUtf8("Praça São João, Nº 5"));
+        q.SetParam("V", 98765432101.23);
+        q.ExecSQL();
+    }  // the embedded engine lets go of the file before the server opens it
+
+    PrivateServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.output());
+    {
+        SqlConnection wrong;
+        wrong.SetParam("Database", server.database(path));
+        wrong.SetParam("User_Name", test::kUser);
+        wrong.SetParam("Password", "errada");
+        try {
+            wrong.Open();
+            ADD_FAILURE() << "a wrong password was accepted";
+        } catch (const ESqlError& e) {
+            EXPECT_TRUE(e.Message().contains("user name and password are not defined")) << qPrintable(e.Message());
+            EXPECT_FALSE(e.LostConnection());
+        }
+        EXPECT_FALSE(wrong.Connected());
+    }
+    SqlConnection conn;
+    test::Connect(conn, server.database(path));
+    SqlQuery q(&conn, "q");
+    q.SetSQL("SELECT NOME, V FROM T");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), QString::fromUtf8("Praça São João, Nº 5"));
+    EXPECT_EQ(q.FieldByName("V")->AsScaled(2), 9876543210123LL);
+    q.Close();
+
+    ASSERT_TRUE(server.stop());
+    // The first use after the server went away fails as a lost connection.
+    try {
+        q.Open();
+        ADD_FAILURE() << "query ran without a server";
+    } catch (const ESqlError& e) {
+        EXPECT_TRUE(e.LostConnection()) << qPrintable(e.Message());
+    }
+    // Reconnecting while it is down fails the same way, with the network wording.
+    conn.Close();
+    try {
+        conn.Open();
+        ADD_FAILURE() << "connected without a server";
+    } catch (const ESqlError& e) {
+        EXPECT_TRUE(e.LostConnection()) << qPrintable(e.Message());
+        EXPECT_TRUE(e.Message().contains("Unable to complete network request")) << qPrintable(e.Message());
+    }
+    EXPECT_FALSE(conn.Connected());
+
+    ASSERT_TRUE(server.start()) << qPrintable(server.output());
+    conn.Open();
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), QString::fromUtf8("Praça São João, Nº 5"));
+}
+
+TEST(ServerMode, SharedServerAnswersWhenRunning)
+{
+    if (!test::ServerRunning())
+        GTEST_SKIP() << "no local server on port " << test::ServerPort();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.fdb");
+    test::CreateDatabase(path);
+    SqlConnection conn;
+    test::Connect(conn, test::ServerDatabase(path));
+    SqlQuery q(&conn);
+    q.SetSQL("SELECT MON$REMOTE_PROTOCOL AS P FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("P")->AsString().trimmed(), "TCPv4");
+}
+
+}  // namespace
