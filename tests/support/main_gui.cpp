@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include <QApplication>
+#include "platform/ui/Application.h"
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     test::UseBrazilianSettings();
     return RUN_ALL_TESTS();
 }
