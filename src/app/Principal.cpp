@@ -278,7 +278,8 @@ void TFrmPrincipal::spAnexoClick()
     }
     setUpdatesEnabled(false);
     frmAnexosZUQ = new TfrmAnexosZUQ();
-    QMdiSubWindow* sub = MdiArea->addSubWindow(frmAnexosZUQ);
+    // Maximised children show no frame of their own: the panel has its own title bar.
+    QMdiSubWindow* sub = MdiArea->addSubWindow(frmAnexosZUQ, Qt::FramelessWindowHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     PCenter->setVisible(false);
     sub->showMaximized();

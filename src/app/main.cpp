@@ -7,6 +7,9 @@
 #include "data/BaseDados.h"
 #include "platform/ui/Application.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 int main(int argc, char** argv)
 {
     ui::Application app(argc, argv);
@@ -18,6 +21,9 @@ int main(int argc, char** argv)
         return 0;
     }
     new TDMImg(&app);
+    // Fill the screen also where no window manager honours the maximised state.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        principal->setGeometry(screen->availableGeometry());
     principal->showMaximized();
     const int rc = app.exec();
     Finalize(principal);
