@@ -56,6 +56,25 @@ QChar DateSeparator()
     return u'/';
 }
 
+QStringList ShortDayNames()
+{
+    const QLocale loc;
+    QStringList out;
+    out << loc.dayName(7, QLocale::ShortFormat);  // Qt counts Monday as 1, Sunday as 7
+    for (int d = 1; d <= 6; ++d)
+        out << loc.dayName(d, QLocale::ShortFormat);
+    return out;
+}
+
+QStringList LongMonthNames()
+{
+    const QLocale loc;
+    QStringList out;
+    for (int m = 1; m <= 12; ++m)
+        out << loc.monthName(m, QLocale::LongFormat);
+    return out;
+}
+
 int StrToInt(const QString& text)
 {
     qint64 v = 0;

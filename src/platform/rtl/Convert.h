@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace rtl {
 
@@ -46,9 +47,15 @@ QString DotDate(const QDate& date);
 double DateTimeToSerial(const QDateTime& dateTime);
 QDateTime SerialToDateTime(double serial);
 
-// The regional separators.
+// The regional separators. The date separator is the first character of the short date format
+// that is not a letter ("/" when the format has none).
 QChar DecimalSeparator();
 QChar ThousandSeparator();
 QChar DateSeparator();
+
+// Regional names: the seven short weekday names starting with Sunday, and the twelve long month
+// names (January first), as the regional settings spell them.
+QStringList ShortDayNames();
+QStringList LongMonthNames();
 
 }  // namespace rtl
