@@ -92,34 +92,29 @@ void TEvGauge::SetColor(const QColor& value)
     update();
 }
 
-void TEvGauge::SetBoxNumber(int value)
+void TEvGauge::SetSizing(bool (gauge::GaugeModel::*setter)(int), int value)
 {
     SyncSize();
-    if (!m_.SetBoxNumber(value))
+    if (!(m_.*setter)(value))
         return;
     if (m_.Size != size())
         resize(m_.Size);
     update();
+}
+
+void TEvGauge::SetBoxNumber(int value)
+{
+    SetSizing(&gauge::GaugeModel::SetBoxNumber, value);
 }
 
 void TEvGauge::SetBoxSpace(int value)
 {
-    SyncSize();
-    if (!m_.SetBoxSpace(value))
-        return;
-    if (m_.Size != size())
-        resize(m_.Size);
-    update();
+    SetSizing(&gauge::GaugeModel::SetBoxSpace, value);
 }
 
 void TEvGauge::SetMargin(int value)
 {
-    SyncSize();
-    if (!m_.SetMargin(value))
-        return;
-    if (m_.Size != size())
-        resize(m_.Size);
-    update();
+    SetSizing(&gauge::GaugeModel::SetMargin, value);
 }
 
 void TEvGauge::SetImage(const QImage& value)

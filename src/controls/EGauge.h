@@ -74,6 +74,8 @@ private:
     void DrawBorders(class QPainter& p);
     void PaintProgressBar(class QPainter& p);
     void SyncSize();
+    // A setter of the model that may change the size.
+    void SetSizing(bool (gauge::GaugeModel::*setter)(int), int value);
 
     gauge::GaugeModel m_;
     QColor boxColor_{0, 0, 128};
