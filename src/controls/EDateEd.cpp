@@ -31,6 +31,23 @@ void TEvBtnDateEdit::SetGlyph(const QImage& glyph, int numGlyphs)
     update();
 }
 
+int TEvBtnDateEdit::GlyphIndex(bool clicked) const
+{
+    if (!isEnabled() && numGlyphs_ > 1)
+        return 1;
+    if (clicked && numGlyphs_ > 2)
+        return 2;
+    if (isChecked() && numGlyphs_ > 3)
+        return 3;
+    return 0;
+}
+
+QImage TEvBtnDateEdit::GlyphImage(int index) const
+{
+    const int w = glyph_.width() / numGlyphs_;
+    return glyph_.copy(index * w, 0, w, glyph_.height());
+}
+
 void TEvBtnDateEdit::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -43,19 +60,11 @@ void TEvBtnDateEdit::paintEvent(QPaintEvent*)
         c.Frame3D(f, ctl::SysRgb(ctl::SysColor::BtnShadow), ctl::SysRgb(ctl::SysColor::BtnHighlight), 1);
     }
     if (!glyph_.isNull()) {
-        const int w = glyph_.width() / numGlyphs_;
-        int index = 0;
-        if (!isEnabled() && numGlyphs_ > 1)
-            index = 1;
-        else if (isDown() && numGlyphs_ > 2)
-            index = 2;
-        else if (isChecked() && numGlyphs_ > 3)
-            index = 3;
+        const QImage g = GlyphImage(GlyphIndex(isDown()));
         const ctl::Rgb transparent = glyph_.pixel(0, glyph_.height() - 1) & 0xFFFFFF;
-        const int x = (width() - w) / 2 + (down ? 1 : 0);
-        const int y = (height() - glyph_.height()) / 2 + (down ? 1 : 0);
-        c.DrawTransparent(glyph_, QRect(index * w, 0, w, glyph_.height()), QRect(x, y, w, glyph_.height()),
-                          transparent);
+        const int x = (width() - g.width()) / 2 + (down ? 1 : 0);
+        const int y = (height() - g.height()) / 2 + (down ? 1 : 0);
+        c.DrawTransparent(g, g.rect(), QRect(x, y, g.width(), g.height()), transparent);
     }
     if (!down) {
         // Only at rest: a raised double edge.

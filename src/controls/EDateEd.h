@@ -28,6 +28,10 @@ public:
     void SetGlyph(const QImage& glyph, int numGlyphs);
     const QImage& Glyph() const { return glyph_; }
     int NumGlyphs() const { return numGlyphs_; }
+    // The picture shown now: 1 when disabled, 2 while clicked, 3 while down (when the strip holds
+    // them), otherwise 0.
+    int GlyphIndex(bool clicked) const;
+    QImage GlyphImage(int index) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
