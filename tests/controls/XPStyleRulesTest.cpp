@@ -1,4 +1,7 @@
+#include "controls/EXPStyleDraw.h"
 #include "controls/EXPStyleRules.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -264,4 +267,45 @@ TEST(XPStyleRules, MenuMeasures)
     EXPECT_EQ(m.caption.Right, 168);
     EXPECT_EQ(LayoutMenuItem({0, 0, 40, 20}, true, false).icon.Width(), 0);
     EXPECT_EQ(LayoutMenuItem({0, 0, 40, 20}, true, true).icon.Width(), 24);
+}
+
+TEST(XPStyleDraw, GrayBitmapTurnsPixelsGray)
+{
+    QImage img(3, 1, QImage::Format_ARGB32);
+    img.setPixel(0, 0, qRgba(10, 20, 30, 255));
+    img.setPixel(1, 0, qRgba(255, 255, 255, 255));
+    img.setPixel(2, 0, qRgba(255, 255, 255, 0));  // transparent stays transparent
+    GrayBitmap(img, 20);
+    EXPECT_EQ(img.pixel(0, 0), qRgba(40, 40, 40, 255));
+    EXPECT_EQ(img.pixel(1, 0), qRgba(246, 246, 246, 255));
+    EXPECT_EQ(qAlpha(img.pixel(2, 0)), 0);
+}
+
+TEST(XPStyleDraw, CanvasDrawsWithExclusiveEdges)
+{
+    QImage img(12, 12, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        ctl::WinCanvas c(p);
+        c.SetPen(0xFF0000);
+        c.SetBrush(0x00FF00);
+        c.Rectangle({1, 1, 6, 6});  // outline on 1..5, inside 2..4
+        c.SetPen(0x0000FF);
+        c.MoveTo(0, 10);
+        c.LineTo(5, 10);  // the end point is left out
+        WinRect r{7, 1, 11, 5};
+        c.Frame3D(r, 0x111111, 0x222222, 1);
+        EXPECT_EQ(r, (WinRect{8, 2, 10, 4}));
+    }
+    auto at = [&](int x, int y) { return img.pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(1, 1), 0xFF0000u);
+    EXPECT_EQ(at(5, 5), 0xFF0000u);
+    EXPECT_EQ(at(6, 6), 0xFFFFFFu);
+    EXPECT_EQ(at(3, 3), 0x00FF00u);
+    EXPECT_EQ(at(4, 10), 0x0000FFu);
+    EXPECT_EQ(at(5, 10), 0xFFFFFFu);
+    EXPECT_EQ(at(7, 1), 0x111111u);   // top-left edges
+    EXPECT_EQ(at(10, 1), 0x222222u);  // the last column is the bottom-right colour
+    EXPECT_EQ(at(7, 4), 0x222222u);   // the last row too
 }

@@ -21,6 +21,8 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTreeWidget>
+#include "controls/EDateEdCal.h"
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -315,4 +317,58 @@ TEST(XPStyle, DataGridTitlesCarryTheSortMark)
         for (int xx = 0; xx < ind.width(); ++xx)
             arrow = arrow || (ind.pixel(xx, y) & 0xFFFFFF) == Pal(clArrow);
     EXPECT_TRUE(arrow);
+}
+
+TEST(XPStyle, UpDownLightsTheButtonUnderTheCursor)
+{
+    QWidget form;
+    auto* ud = new TUpDown(Qt::Horizontal, &form);
+    ud->setGeometry(0, 0, 31, 13);
+    auto* style = new TEvXPStyle(&form);
+    form.resize(40, 20);
+    form.show();
+    Settle();
+    style->InitControls(&form);
+    ASSERT_NE(TEvXPStyle::HookOf(ud), nullptr);
+    // inside the one-pixel ring two buttons, (1, 1, 15, 12) and (15, 1, 30, 12); the middle line is x = 14;
+    // their faces show beside the arrows
+    auto faceAt = [&](int x) { return At(ud, x, 5); };
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(ud, &enter);
+    QHoverEvent left(QEvent::HoverMove, QPointF(5, 6), QPointF(5, 6), QPointF(5, 6));
+    QApplication::sendEvent(ud, &left);
+    EXPECT_EQ(faceAt(4), Pal(clArrowBtnFaceLight));
+    EXPECT_EQ(faceAt(26), Pal(clArrowBtnFace));
+    QHoverEvent right(QEvent::HoverMove, QPointF(25, 6), QPointF(25, 6), QPointF(25, 6));
+    QApplication::sendEvent(ud, &right);
+    EXPECT_EQ(faceAt(4), Pal(clArrowBtnFace));
+    EXPECT_EQ(faceAt(26), Pal(clArrowBtnFaceLight));
+    QHoverEvent middle(QEvent::HoverMove, QPointF(14, 6), QPointF(14, 6), QPointF(14, 6));
+    QApplication::sendEvent(ud, &middle);
+    EXPECT_EQ(faceAt(4), Pal(clArrowBtnFace));
+    EXPECT_EQ(faceAt(26), Pal(clArrowBtnFace));
+}
+
+TEST(XPStyle, ListViewHeaderCells)
+{
+    QWidget form;
+    auto* list = new QTreeWidget(&form);
+    list->setHeaderLabels({QStringLiteral("Quadro"), QStringLiteral("Descrição")});
+    list->setGeometry(0, 0, 300, 120);
+    auto* style = new TEvXPStyle(&form);
+    form.resize(300, 120);
+    form.show();
+    Settle();
+    style->InitControls(&form);
+    ASSERT_NE(TEvXPStyle::HookOf(list), nullptr);
+    EXPECT_EQ(ctl::KindOf(list), ctl::ControlKind::ListView);
+    QHeaderView* header = list->header();
+    const QImage img = header->viewport()->grab().toImage();
+    const int h = img.height();
+    const int x = header->sectionSize(0) / 2;
+    // three bottom lines toward the border colour; the face a light gradient ending in the face
+    EXPECT_EQ(img.pixel(x, h - 1) & 0xFFFFFF, MergeColor(Pal(clGridHeaderFace), Pal(clGridHeaderBorder), 99));
+    EXPECT_EQ(img.pixel(x, h - 3) & 0xFFFFFF, MergeColor(Pal(clGridHeaderFace), Pal(clGridHeaderBorder), 33));
+    // the right divider of the first item
+    EXPECT_EQ(img.pixel(header->sectionSize(0) - 1, h / 2) & 0xFFFFFF, Pal(clGridHeaderBorder));
 }
