@@ -29,9 +29,9 @@ namespace {
 
 const QString kSection = QStringLiteral("analytics");
 const QString kDigits = QStringLiteral("0123456789");
-const QString kMaster = QStringLiteral("MASTER");
 
 // Plain values: workers may still read them while the program's statics are destroyed.
+constexpr QLatin1String kMaster("MASTER");
 std::atomic<int> g_connectTimeoutMs{5000};
 std::atomic<int> g_totalTimeoutMs{10000};
 
