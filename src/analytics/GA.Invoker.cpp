@@ -24,11 +24,12 @@ IInvokerPtr TGoogleAnalyticsInvoker::Execute()
         ++g_running;
         try {
             // The thread holds its command: the invoker and the client may be gone before it runs.
-            std::thread([command] {
+            std::thread([hit = command]() mutable {
                 try {
-                    command->Execute();
+                    hit->Execute();
                 } catch (...) {
                 }
+                hit.reset();  // the hit is freed before it counts as done
                 --g_running;
             }).detach();
         } catch (...) {
