@@ -1,5 +1,7 @@
 #include "app/Shutdown.h"
 
+#include "analytics/GoogleAnalytics.h"
+
 #include "app/Principal.h"
 #include "app/UImg.h"
 #include "data/BaseDados.h"
@@ -20,4 +22,6 @@ void Finalize(TFrmPrincipal* principal)
     frmAppException = nullptr;
     delete DMImg;
     ClearDataModuleGlobals();
+    // the analytics client goes last; its release waits for hits in flight
+    ReleaseAnalytics();
 }
