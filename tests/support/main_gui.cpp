@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
-#include <QApplication>
+#include "platform/ui/Application.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -8,7 +9,8 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // the program's own application object: exceptions leaving event handlers reach its exception event
+    ui::Application app(argc, argv);
     test::UseBrazilianSettings();
     return RUN_ALL_TESTS();
 }
