@@ -14,7 +14,8 @@
 namespace ini {
 
 struct IniFile::Impl {
-    CSimpleIniCaseA ini{true /*utf8*/, false /*multi key*/, false /*multi line*/};
+    // sections and keys without regard to letter case
+    CSimpleIniA ini{true /*utf8*/, false /*multi key*/, false /*multi line*/};
 };
 
 namespace {
@@ -66,9 +67,9 @@ bool IniFile::ValueExists(const QString& section, const QString& key) const
 
 QStringList IniFile::ReadSection(const QString& section) const
 {
-    CSimpleIniCaseA::TNamesDepend keys;
+    CSimpleIniA::TNamesDepend keys;
     impl_->ini.GetAllKeys(u8(section).c_str(), keys);
-    keys.sort(CSimpleIniCaseA::Entry::LoadOrder());
+    keys.sort(CSimpleIniA::Entry::LoadOrder());
     QStringList out;
     for (const auto& k : keys)
         out << QString::fromUtf8(k.pItem);
