@@ -50,8 +50,8 @@ bool DebuggerAttached();
 // The tracer's process id in the text of /proc/<pid>/status; 0 for none.
 int TracerPid(const QByteArray& procStatus);
 
-// The hidden handler form. In the suite it derives from the form base class; it has no
-// components and is never shown.
+// The hidden handler form: no components, never shown. A plain widget until the program's form
+// base class is in the tree, which it will then derive from.
 class TfrmAppException : public QWidget {
     Q_OBJECT
 public:
