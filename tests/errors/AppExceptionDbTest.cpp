@@ -10,8 +10,6 @@
 #include "platform/ui/Dialogs.h"
 #include "support/TestSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -19,48 +17,18 @@ namespace {
 
 using ui::MsgIcon;
 
-const char* kEntidade = R"(
-CREATE TABLE CADCLI (EST VARCHAR(2), MEXER VARCHAR(4), CLNT1 VARCHAR(80));
-INSERT INTO CADCLI VALUES ('SP', '2024', 'PREFEITURA MUNICIPAL DE TESTE');
-CREATE TABLE TABEMPRESA (EMPRESA INTEGER NOT NULL, NOME VARCHAR(80) NOT NULL);
-INSERT INTO TABEMPRESA VALUES (1, 'PREFEITURA');
-)";
-
-// A program folder with VELD.INI and the year's accounting database in the folder it names.
-class Installation {
+// The program's folder on a test installation; an accounting database without the entity tables
+// when `withEntity` is false.
+class Installation : public test::Installation {
 public:
     explicit Installation(bool withEntity)
+        : test::Installation(withEntity ? QStringList{"shell-minimal.sql"} : QStringList{})
     {
-        EXPECT_TRUE(dir_.isValid());
-        QDir(dir_.path()).mkpath("ARQ2024");
-        QDir(dir_.path()).mkpath("prog");
-        test::CreateDatabase(databasePath());
-        if (withEntity) {
-            db::SqlConnection c;
-            test::Connect(c, databasePath());
-            db::ExecuteScript(c, QString::fromUtf8(kEntidade));
-        }
-        SetProgramFolder(dir_.filePath("prog"));
-        writeIni(QString());
+        if (!withEntity)
+            test::CreateDatabase(accountingDatabase());
+        SetProgramFolder(programFolder());
     }
     ~Installation() { SetProgramFolder(QString()); }
-
-    QString databasePath() const { return dir_.filePath("ARQ2024/VELD2024.FDB"); }
-
-    // `servidor` empty: the embedded engine opens the local path.
-    void writeIni(const QString& servidor)
-    {
-        QFile f(dir_.filePath("prog/VELD.INI"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const QString base = dir_.path() + '/';
-        f.write(QStringLiteral("[VELD]\nano=2024\nServidor=%1\nSO_Servidor=LINUX\nCaminho_Base_Dados=%2\n"
-                               "Diretorio_Servidor=%2\n")
-                    .arg(servidor, base)
-                    .toUtf8());
-    }
-
-private:
-    QTemporaryDir dir_;
 };
 
 void expectStructureError(const ui::MessageRequest& m, const QString& start)
@@ -91,13 +59,13 @@ TEST(AppExceptionDatabase, MissingColumnAndFieldFromTheDataLayer)
     ASSERT_TRUE(module.qrCliente.Active());
 
     ui::Guarded([&] {
-        module.qrAux.SetSQL("SELECT C.ORDCRE FROM CADCLI C");
+        module.qrAux.SetSQL("SELECT C.NAO_EXISTE FROM CADCLI C");
         module.qrAux.Open();
     });
-    ui::Guarded([&] { module.qrCliente.FieldByName("CIDADE_IBGE"); });
+    ui::Guarded([&] { module.qrCliente.FieldByName("CAMPO_NOVO"); });
     ASSERT_EQ(rec.messages.size(), 2);
-    expectStructureError(rec.messages[0], "O Campo \"C.ORDCRE\" não foi encontrado na tabela !! \r");
-    expectStructureError(rec.messages[1], "O Campo \"CIDADE_IBGE\" não foi encontrado na tabela qrCliente!! \r");
+    expectStructureError(rec.messages[0], "O Campo \"C.NAO_EXISTE\" não foi encontrado na tabela !! \r");
+    expectStructureError(rec.messages[1], "O Campo \"CAMPO_NOVO\" não foi encontrado na tabela qrCliente!! \r");
     EXPECT_TRUE(module.Conexao.Connected());
 }
 
@@ -107,7 +75,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.start()) << qPrintable(server.output());
-        inst.writeIni(QStringLiteral("localhost/%1").arg(server.port()));
+        inst.setKey("Servidor", QStringLiteral("localhost/%1").arg(server.port()));
         module = std::make_unique<Tdm>();
         ASSERT_TRUE(rec.messages.isEmpty()) << qPrintable(rec.messages[0].text);
         ASSERT_TRUE(module->Conexao.Connected());
@@ -157,7 +125,7 @@ TEST_F(Reconnection, WithTheServerBackTheConnectionIsReopened)
     EXPECT_EQ(rec.messages[0].icon, MsgIcon::Information);
     EXPECT_EQ(rec.messages[0].text, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!" + lost.Message());
     ASSERT_TRUE(module->Conexao.Connected());
-    EXPECT_EQ(entityName(), "PREFEITURA MUNICIPAL DE TESTE");
+    EXPECT_EQ(entityName(), "PREFEITURA MUNICIPAL DE SANTA AURORA");
 }
 
 TEST_F(Reconnection, WithTheServerStillDownTheConnectionReportsItOnce)

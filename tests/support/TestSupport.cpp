@@ -2,6 +2,9 @@
 
 #include "platform/db/Firebird.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/ini/IniFile.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QLocale>
@@ -128,6 +131,49 @@ int Run(const QString& program, const QStringList& args, QString* output, const 
     if (output)
         *output = QString::fromUtf8(p.readAll());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+Installation::Installation(const QStringList& accountingScripts, const QString& year, bool withRules) : year_(year)
+{
+    QDir root(dir_.path());
+    root.mkpath("VELD_8/DADOS/ARQ" + year);
+    root.mkpath("VELD_8/TABDEF");
+    if (!accountingScripts.isEmpty())
+        CreateDatabase(accountingDatabase(), accountingScripts);
+    if (withRules)
+        CreateDatabase(rulesDatabase());
+    ini::IniFile ini(iniPath());
+    ini.WriteString("VELD", "ano", year);
+    ini.WriteString("VELD", "DLL", "");
+    ini.WriteString("VELD", "Servidor", "");
+    ini.WriteString("VELD", "SO_Servidor", "LINUX");
+    ini.WriteString("VELD", "Caminho_Base_Dados", dir_.path() + "/VELD_8/DADOS/");
+    ini.WriteString("VELD", "TERMINAL_SERVICES", "N");
+}
+
+QString Installation::programFolder() const
+{
+    return dir_.path() + "/VELD_8/";
+}
+
+QString Installation::accountingDatabase() const
+{
+    return dir_.path() + "/VELD_8/DADOS/ARQ" + year_ + "/VELD" + year_ + ".FDB";
+}
+
+QString Installation::rulesDatabase() const
+{
+    return dir_.path() + "/VELD_8/TABDEF/ZUQ_PCASP.FDB";
+}
+
+QString Installation::iniPath() const
+{
+    return programFolder() + "VELD.INI";
+}
+
+void Installation::setKey(const QString& key, const QString& value)
+{
+    ini::IniFile(iniPath()).WriteString("VELD", key, value);
 }
 
 }  // namespace test

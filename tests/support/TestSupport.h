@@ -62,3 +62,26 @@ int Run(const QString& program, const QStringList& args, QString* output = nullp
         const QStringList& extraEnv = {}, int timeoutMs = 120000);
 
 }  // namespace test
+
+namespace test {
+
+// A program folder with VELD.INI and the databases it names, laid out as an installation:
+// <root>/VELD_8/ holds VELD.INI (the program's folder for the test), DADOS/ARQ<year>/VELD<year>.FDB
+// and TABDEF/ZUQ_PCASP.FDB. The accounting database is made from the given fixture scripts.
+class Installation {
+public:
+    explicit Installation(const QStringList& accountingScripts = {"shell-minimal.sql"}, const QString& year = "2023",
+                          bool withRules = true);
+    QString programFolder() const;   // ends with "/"
+    QString accountingDatabase() const;
+    QString rulesDatabase() const;
+    QString iniPath() const;
+    // Rewrites one key of section VELD.
+    void setKey(const QString& key, const QString& value);
+
+private:
+    QTemporaryDir dir_;
+    QString year_;
+};
+
+}  // namespace test

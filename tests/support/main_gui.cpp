@@ -1,7 +1,6 @@
 #include "support/TestSupport.h"
 
 #include "platform/ui/Application.h"
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -9,7 +8,6 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // the program's own application object: exceptions leaving event handlers reach its exception event
     ui::Application app(argc, argv);
     test::UseBrazilianSettings();
     return RUN_ALL_TESTS();

@@ -14,7 +14,6 @@
 namespace ini {
 
 struct IniFile::Impl {
-    // sections and keys without regard to letter case
     CSimpleIniA ini{true /*utf8*/, false /*multi key*/, false /*multi line*/};
 };
 

@@ -1,0 +1,23 @@
+#include "app/Shutdown.h"
+
+#include "app/Principal.h"
+#include "app/UImg.h"
+#include "data/BaseDados.h"
+#include "errors/uAppException.h"
+#include "platform/ui/Application.h"
+
+void PrepareApplication(ui::Application& app)
+{
+    app.setApplicationName(QStringLiteral("quorvex23"));
+    app.setQuitOnLastWindowClosed(false);
+}
+
+void Finalize(TFrmPrincipal* principal)
+{
+    delete principal;
+    delete dm;
+    delete frmAppException;
+    frmAppException = nullptr;
+    delete DMImg;
+    ClearDataModuleGlobals();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Start-up settings and the shutdown order shared by the program and its tests.
+
+class TFrmPrincipal;
+namespace ui {
+class Application;
+}
+
+// Application name, fonts and the regional settings the program works with.
+void PrepareApplication(ui::Application& app);
+// Destroys, in order: the main window (which disconnects the accounting database), the data
+// module, the hidden error-handler form and the image module; clears the data module's globals.
+void Finalize(TFrmPrincipal* principal);

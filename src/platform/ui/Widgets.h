@@ -1,0 +1,79 @@
+#pragma once
+// Small stand-ins for the component pack's widgets: a gradient panel, a flat speed button and a
+// group bar with collapsible groups.
+
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QIcon>
+#include <QList>
+#include <QToolButton>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace ui {
+
+// A font by family, pixel height and weight, as the layouts give them.
+QFont MakeFont(const QString& family, int pixelSize, bool bold = false);
+
+// A panel filled with a vertical (or horizontal) two-colour gradient, or a plain colour.
+class GradientPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit GradientPanel(QWidget* parent = nullptr);
+    QColor ColorFrom = Qt::black;
+    QColor ColorTo = Qt::black;
+    Qt::Orientation Direction = Qt::Vertical;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+// A flat button: no frame until the mouse is over it, glyph beside or above the caption.
+class FlatSpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit FlatSpeedButton(QWidget* parent = nullptr);
+    void SetGlyphAbove(bool above);
+};
+
+// One group of a group bar: a caption band and its items below it.
+class GroupBarGroup : public QWidget {
+    Q_OBJECT
+public:
+    GroupBarGroup(const QString& caption, QWidget* parent = nullptr);
+    void AddItem(QWidget* item);
+    bool Opened() const { return opened_; }
+    void SetOpened(bool open);
+    QLabel* CaptionLabel() const { return caption_; }
+
+signals:
+    void captionClicked(GroupBarGroup* group);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* caption_;
+    QWidget* body_;
+    QVBoxLayout* bodyLayout_;
+    bool opened_ = true;
+};
+
+// A vertical bar of groups on a gradient; in exclusive mode one group is open at a time.
+class GroupBar : public GradientPanel {
+    Q_OBJECT
+public:
+    explicit GroupBar(QWidget* parent = nullptr);
+    GroupBarGroup* AddGroup(const QString& caption);
+    bool Exclusive = true;
+    int GroupBorder = 5;
+
+private:
+    void groupClicked(GroupBarGroup* g);
+    QVBoxLayout* layout_;
+    QList<GroupBarGroup*> groups_;
+};
+
+}  // namespace ui

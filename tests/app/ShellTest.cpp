@@ -1,0 +1,96 @@
+// The program's real objects on a database: the main window, its status bar, " Quadros" and "Sair".
+
+#include "app/Principal.h"
+#include "app/Shutdown.h"
+#include "app/UImg.h"
+#include "data/BaseDados.h"
+#include "data/TrataErros.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
+#include "reports/UAnexosZUQ.h"
+#include "support/TestSupport.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Shell : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(inst.programFolder());
+        principal = new TFrmPrincipal();
+        new Tdm();
+        new TDMImg();
+    }
+    void TearDown() override
+    {
+        Finalize(principal);
+        SetProgramFolder(QString());
+    }
+    test::Installation inst;
+    ui::MessageRecorder messages;
+    TFrmPrincipal* principal = nullptr;
+};
+
+TEST_F(Shell, StatusBarQuadrosAndSair)
+{
+    principal->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal));
+    EXPECT_EQ(principal->windowTitle(), TFrmPrincipal::StoredCaption);
+    EXPECT_EQ(principal->StatusPanels[0]->text(), "2024");
+    EXPECT_EQ(principal->StatusPanels[1]->text(), "PREFEITURA MUNICIPAL DE SANTA AURORA");
+    EXPECT_EQ(principal->StatusPanels[2]->text(), QString::fromUtf8("Versão : 8.0.0.1"));
+    EXPECT_TRUE(principal->StatusPanels[3]->text().startsWith(QString::fromUtf8("Usuário: ")));
+    EXPECT_TRUE(principal->PCenter->isVisible());
+
+    QTest::mouseClick(principal->spAnexo, Qt::LeftButton);
+    ASSERT_EQ(principal->MdiArea->subWindowList().size(), 1);
+    QMdiSubWindow* sub = principal->MdiArea->subWindowList().first();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_FALSE(principal->PCenter->isVisible());
+    ASSERT_NE(frmAnexosZUQ, nullptr);
+    EXPECT_EQ(frmAnexosZUQ->cboEnt->count(), 4);
+    EXPECT_EQ(frmAnexosZUQ->cboEnt->itemText(0), "00 - CONSOLIDADO");
+    EXPECT_EQ(frmAnexosZUQ->cboEnt->itemText(2), QString::fromUtf8("07 - CÂMARA MUNICIPAL"));
+    EXPECT_EQ(frmAnexosZUQ->cboEnt->itemText(3), QString::fromUtf8("123 - INSTITUTO DE PREVIDÊNCIA"));
+
+    // a second click replaces the panel by a fresh one
+    QTest::mouseClick(principal->spAnexo, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(principal->MdiArea->subWindowList().size(), 1);
+
+    QTest::mouseClick(principal->spSair, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(principal->MdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_TRUE(principal->PCenter->isVisible());
+    QTest::mouseClick(principal->spSair, Qt::LeftButton);
+    EXPECT_FALSE(principal->isVisible());
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(Shell, CaptionNamesTheProgramFileWhenItIsThere)
+{
+    QFile f(inst.programFolder() + "quorvex23");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    TFrmPrincipal other;
+    EXPECT_TRUE(other.windowTitle().startsWith("VELD 8.0 - MODULO QUO-RV - Atualizado dia "));
+    EXPECT_TRUE(other.windowTitle().endsWith(QString::fromUtf8("   Versão : 8.0.0.1")));
+    other.show();
+    // The offscreen screen is 800 px wide: the hidden side panels compute a negative width.
+    other.resize(796, 600);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(other.width(), 796);
+    EXPECT_EQ(other.PLeftWidth, -114);
+    EXPECT_EQ(other.PRightWidth, -114);
+}
+
+}  // namespace

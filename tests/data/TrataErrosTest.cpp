@@ -1,0 +1,133 @@
+// The configuration file and the database paths built from it.
+
+#include "data/TrataErros.h"
+#include "platform/ini/IniFile.h"
+#include "platform/rtl/Exceptions.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Paths : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(dir.path());
+        qunsetenv("APPDATA");
+    }
+    void TearDown() override { SetProgramFolder(QString()); }
+    void ini(std::initializer_list<std::pair<const char*, const char*>> keys, const QString& name = "VELD.INI")
+    {
+        QFile::remove(dir.filePath("VELD.INI"));
+        ini::IniFile f(dir.filePath(name));
+        for (const auto& k : keys)
+            f.WriteString("VELD", k.first, k.second);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(Paths, DatabaseFoldersByKind)
+{
+    struct Case {
+        std::initializer_list<std::pair<const char*, const char*>> keys;
+        const char* kind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{{"Ano", "2023"}, {"Servidor", "srv"}, {"Caminho_Base_Dados", "C:\\VELD_8\\DADOS\\ENT1\\"}}, "B",
+         "srv:C:\\VELD_8\\DADOS\\ENT1\\ARQ2023\\"},
+        {{{"Ano", "2023"}, {"Servidor", "srv"}, {"Caminho_Base_Dados", "C:\\VELD_8\\DADOS\\ENT1\\"}}, "BA",
+         "srv:C:\\VELD_8\\DADOS\\ENT1\\ARQ2022\\"},
+        {{{"Ano", "2023"}, {"Servidor", "srv"}, {"Caminho_Base_Dados", "C:\\VELD_8\\DADOS\\ENT1\\"}}, "ba2",
+         "srv:C:\\VELD_8\\DADOS\\ENT1\\ARQ2021\\"},
+        {{{"Ano", "2023"}, {"Servidor", "srv"}, {"Caminho_Base_Dados", "C:\\veld_8\\DADOS\\ENT1\\"}}, "TB",
+         "srv:C:\\VELD_8\\TABDEF\\"},
+        {{{"Ano", "2023"}, {"Servidor", "srv"}, {"SO_Servidor", "LINUX"}, {"Caminho_Base_Dados", "/opt/veld_8/dados/"}},
+         "B", "srv:/opt/veld_8/dados/ARQ2023/"},
+        {{{"Ano", "2023"}, {"Servidor", "srv"}, {"SO_Servidor", "LINUX"}, {"Caminho_Base_Dados", "/opt/veld_8/dados/"}},
+         "TB", "srv:/opt/VELD_8/TABDEF/"},
+        {{{"Ano", "2023"}, {"SO_Servidor", "linux"}, {"Caminho_Base_Dados", "/opt/veld_8/dados/"}}, "B",
+         "/opt/veld_8/dados/ARQ2023\\"},
+        {{{"Ano", "2023"}, {"Caminho_Base_Dados", "C:\\VELD_8\\DADOS\\ENT1\\"}, {"Caminho_Base_Dados_TABDEF", "D:\\X\\"}},
+         "B", "C:\\VELD_8\\DADOS\\ENT1\\ARQ2023\\"},
+        {{{"Ano", "2023"}, {"Caminho_Base_Dados", "C:\\VELD_8\\DADOS\\ENT1\\"}, {"Caminho_Base_Dados_TABDEF", "D:\\X\\"}},
+         "TB", "C:\\VELD_8\\TABDEF\\"},
+        {{{"Ano", "2023"}, {"Servidor", "srv"}, {"Caminho_Base_Dados", "C:\\VELD_8\\DADOS\\"},
+          {"Caminho_Base_Dados_TABDEF", "D:\\REGRAS\\"}},
+         "TB", "srv:D:\\REGRAS\\TABDEF\\"},
+        {{{"Ano", "2023"}, {"Servidor", "srv"}, {"ServidorTABDEF", "regras"}, {"Caminho_Base_Dados", "C:\\D\\"}},
+         "TB", "regras:C:\\D\\TABDEF\\"},
+    };
+    for (const Case& c : cases) {
+        ini(c.keys);
+        EXPECT_EQ(CaminhoDB(c.kind), QString::fromLatin1(c.expected)) << c.kind << " " << c.expected;
+    }
+    ini({{"Ano", "20x3"}, {"Caminho_Base_Dados", "/d/"}});
+    EXPECT_THROW(CaminhoDB("BA"), rtl::EConvertError);
+    EXPECT_EQ(CaminhoDB("B"), "/d/ARQ20x3\\");
+}
+
+TEST_F(Paths, FileNameAndLocalFoldersAreFound)
+{
+    // The file is found whatever its letter case; the local year folder is created on demand.
+    ini({{"ano", "2023"}, {"Diretorio_Servidor", qPrintable(dir.filePath("local"))}}, "veld.ini");
+    EXPECT_EQ(VeldIniPath(), dir.filePath("veld.ini"));
+    EXPECT_EQ(LerVeld("ANO"), "2023");
+    const QString d = CaminhoDB("D");
+    EXPECT_EQ(d, dir.filePath("local") + "/ARQ2023/");
+    EXPECT_TRUE(QDir(d).exists());
+    EXPECT_EQ(RaizInstalacao("C:\\veld_8\\DADOS\\ENT1\\"), "C:\\VELD_8");
+    EXPECT_EQ(RaizInstalacao("/srv/dados/"), "/srv/dados/");
+}
+
+TEST_F(Paths, PerUserCopy)
+{
+    QTemporaryDir appdata;
+    struct Case {
+        const char* ts;
+        bool appdataSet;
+        bool expectUserCopy;
+    };
+    const Case cases[] = {{"S", true, true}, {" S ", true, true}, {"s", true, false},
+                          {"N", true, false}, {"S", false, false}};
+    for (const Case& c : cases) {
+        QDir(appdata.path()).removeRecursively();
+        QDir().mkpath(appdata.path());
+        ini({{"ano", "2023"}, {"TERMINAL_SERVICES", c.ts}});
+        if (c.appdataSet)
+            qputenv("APPDATA", appdata.path().toUtf8());
+        else
+            qunsetenv("APPDATA");
+        const QString userFolder = appdata.path() + "/Tarquend/VELD_8/";
+        const QString got = camIniUsuario("VELD.INI", false);
+        if (c.expectUserCopy) {
+            EXPECT_EQ(got, userFolder) << c.ts;
+            EXPECT_TRUE(QFile::exists(userFolder + "VELD.INI"));
+            // the copy is made once: later changes to the shared file do not reach it
+            ini::IniFile(dir.filePath("VELD.INI")).WriteString("VELD", "ano", "2030");
+            EXPECT_EQ(LerVeld("ano"), "2023");
+        } else {
+            EXPECT_EQ(got, ProgramFolder()) << c.ts;
+            EXPECT_FALSE(QFile::exists(userFolder + "VELD.INI")) << c.ts;
+        }
+    }
+}
+
+TEST(StatusConexao, TrueForAnOpenableDatabaseFalseOtherwise)
+{
+    test::Installation inst;
+    SetProgramFolder(inst.programFolder());
+    EXPECT_TRUE(StatusConexao("VELD2023.FDB", "D"));
+    EXPECT_TRUE(StatusConexao("ZUQ_PCASP.FDB", "TD"));
+    EXPECT_FALSE(StatusConexao("VELD2022.FDB", "DA"));
+    EXPECT_FALSE(StatusConexao("VELD2023.FDB", "TD"));
+    inst.setKey("ano", "ABCD");
+    EXPECT_FALSE(StatusConexao("VELD2022.FDB", "DA"));  // never raises
+    SetProgramFolder(QString());
+}
+
+}  // namespace
