@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <clocale>
 #include <stdexcept>
@@ -78,6 +79,40 @@ QString ServerDatabase(const QString& path)
 QString ServerScript()
 {
     return QStringLiteral(VELD_SOURCE_DIR "/scripts/firebird-server");
+}
+
+namespace {
+int freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+}  // namespace
+
+PrivateServer::PrivateServer() : port_(freePort())
+{
+    env_ = {QStringLiteral("FB_TEST_PORT=%1").arg(port_), "FB_TEST_ROOT=" + root_.path()};
+}
+
+PrivateServer::~PrivateServer()
+{
+    stop();
+}
+
+bool PrivateServer::start()
+{
+    return Run("bash", {ServerScript(), "start"}, &out_, env_) == 0;
+}
+
+bool PrivateServer::stop()
+{
+    return Run("bash", {ServerScript(), "stop"}, &out_, env_) == 0;
+}
+
+QString PrivateServer::database(const QString& path) const
+{
+    return QStringLiteral("localhost/%1:").arg(port_) + path;
 }
 
 int Run(const QString& program, const QStringList& args, QString* output, const QStringList& extraEnv, int timeoutMs)
