@@ -18,8 +18,7 @@ void Finalize(TFrmPrincipal* principal)
 {
     delete principal;
     delete dm;
-    delete frmAppException;
-    frmAppException = nullptr;
+    ReleaseAppExceptionHandler();
     delete DMImg;
     ClearDataModuleGlobals();
     // the analytics client goes last; its release waits for hits in flight

@@ -304,7 +304,7 @@ bool DebuggerAttached()
     return TracerPid(f.readAll()) != 0;
 }
 
-TfrmAppException::TfrmAppException(QWidget* parent) : QWidget(parent)
+TfrmAppException::TfrmAppException(QWidget* parent) : TForm<QWidget>(parent)
 {
     setObjectName(QStringLiteral("frmAppException"));
     setWindowTitle(QStringLiteral("frmAppException"));

@@ -8,6 +8,8 @@
 #include "platform/db/DbErrors.h"
 #include "platform/ui/Dialogs.h"
 
+#include "app/Intercept.TForm.h"
+
 #include <QWidget>
 #include <exception>
 
@@ -50,9 +52,8 @@ bool DebuggerAttached();
 // The tracer's process id in the text of /proc/<pid>/status; 0 for none.
 int TracerPid(const QByteArray& procStatus);
 
-// The hidden handler form: no components, never shown. A plain widget until the program's form
-// base class is in the tree, which it will then derive from.
-class TfrmAppException : public QWidget {
+// The hidden handler form: no components, never shown (so it never records a page view).
+class TfrmAppException : public TForm<QWidget> {
     Q_OBJECT
 public:
     explicit TfrmAppException(QWidget* parent = nullptr);
