@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace campos_teste {
 
@@ -66,9 +67,21 @@ QVariant Chamar(const Chamada& c)
     return {};
 }
 
+void CamposChamada::Verificar() const
+{
+    const Chamada& c = GetParam();
+    std::ostringstream onde;
+    PrintTo(c, &onde);
+    Confere([&c] { return Chamar(c); }, c.esperado, QString::fromStdString(onde.str()));
+}
+
 void PrintTo(const Chamada& c, std::ostream* os)
 {
-    *os << c.uf << " exercicio=\"" << c.exercicio << "\" caso " << c.conta << " tipo \"" << c.tipo << "\"";
+    static const char* const nomes[] = {"conta corrente", "matriz", "AL"};
+    *os << nomes[static_cast<int>(c.operacao)] << " uf \"" << c.uf << "\" exercicio \"" << c.exercicio << "\" caso "
+        << c.conta << " tipo \"" << c.tipo << "\"";
+    if (c.operacao == Operacao::Matriz)
+        *os << " nivel " << c.nivel << " receita " << c.ufReceita << " estado " << c.estado;
 }
 
 }  // namespace campos_teste

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <ostream>
 
@@ -67,6 +68,28 @@ struct Chamada {
     const char* estado = "";
 };
 QVariant Chamar(const Chamada& c);
+
+// Short forms of the three operations' calls.
+inline Chamada CC(const char* uf, const char* exercicio, int conta, const char* tipo, Esperado e,
+                  const char* filtro = "")
+{
+    return {Operacao::ContaCorrente, uf, exercicio, conta, tipo, std::move(e), filtro};
+}
+inline Chamada MZ(const char* exercicio, int conta, const char* tipo, Esperado e, int nivel = 8,
+                  const char* ufReceita = "SP", const char* estado = "SP")
+{
+    return {Operacao::Matriz, "", exercicio, conta, tipo, std::move(e), "", nivel, ufReceita, estado};
+}
+inline Chamada AL(const char* exercicio, int conta, const char* tipo, Esperado e, const char* uf = "AL")
+{
+    return {Operacao::AL, uf, exercicio, conta, tipo, std::move(e)};
+}
 void PrintTo(const Chamada& c, std::ostream* os);
+
+// The parameterised test every table file uses: one call, its expected answer.
+class CamposChamada : public testing::TestWithParam<Chamada> {
+protected:
+    void Verificar() const;
+};
 
 }  // namespace campos_teste
