@@ -50,7 +50,7 @@ QString Descrever(const std::function<QVariant()>& chamada)
 void Confere(const std::function<QVariant()>& chamada, const Esperado& e, const QString& onde)
 {
     const QString obtido = Descrever(chamada);
-    EXPECT_EQ(obtido, Descrever(e)) << onde.toStdString();
+    EXPECT_EQ(obtido.toStdString(), Descrever(e).toStdString()) << onde.toStdString();
 }
 
 QVariant Chamar(const Chamada& c)
