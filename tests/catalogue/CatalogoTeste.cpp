@@ -3,6 +3,8 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <stdexcept>
+
 namespace teste {
 
 db::DataPacket Pacote(const QStringList& colunas, const QList<QVariantList>& linhas)
@@ -97,6 +99,59 @@ db::DataPacket EstadoPcasp(const QString& receita, const QString& despesa, const
     return Pacote({QStringLiteral("UTILIZA_RECEITA_PADRAO"), QStringLiteral("UTILIZA_DESPESA_PADRAO"),
                    QStringLiteral("UTILIZA_PLANO_PADRAO")},
                   {{receita, despesa, plano}});
+}
+
+}  // namespace teste
+
+namespace teste {
+
+QString Notacao(const char* texto, const QList<QPair<QString, QString>>& aliases)
+{
+    const QString t = QString::fromUtf8(texto);
+    QString out;
+    int i = 0;
+    while (i < t.size()) {
+        const QChar c = t[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'"') {
+            const int fim = int(t.indexOf(u'"', i + 1));
+            if (fim < 0)
+                throw std::runtime_error("aspas sem fim");
+            out += t.mid(i + 1, fim - i - 1);
+            i = fim + 1;
+        } else {
+            int fim = i;
+            while (fim < t.size() && (t[fim].isLetterOrNumber() || t[fim] == u'_'))
+                ++fim;
+            const QString nome = t.mid(i, fim - i);
+            bool achou = false;
+            for (const auto& a : aliases)
+                if (a.first == nome) {
+                    out += a.second;
+                    achou = true;
+                }
+            if (!achou || fim == i)
+                throw std::runtime_error(("nome desconhecido: " + nome).toStdString());
+            i = fim;
+        }
+    }
+    return out;
+}
+
+bool Balanceado(const QString& sql)
+{
+    int nivel = 0;
+    bool aspas = false;
+    for (QChar c : sql) {
+        if (c == u'\'')
+            aspas = !aspas;
+        else if (!aspas && c == u'(')
+            ++nivel;
+        else if (!aspas && c == u')' && --nivel < 0)
+            return false;
+    }
+    return nivel == 0 && !aspas;
 }
 
 }  // namespace teste

@@ -11,6 +11,13 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace teste {
 
@@ -70,5 +77,17 @@ std::shared_ptr<PCASPTeste> Cria(const QString& estado, const QString& exercicio
 
 // The ESTADOS_PCASP row of a state with its three flags.
 db::DataPacket EstadoPcasp(const QString& receita, const QString& despesa, const QString& plano);
+
+}  // namespace teste
+
+namespace teste {
+
+// Reads a condition written as quoted pieces and alias names, the way the accounting texts are
+// documented: "(" A ".FONRO IN (1,2) )" with A standing for an alias. Pieces join with nothing
+// in between.
+QString Notacao(const char* texto, const QList<QPair<QString, QString>>& aliases);
+
+// Whether every parenthesis outside quotes closes one opened before.
+bool Balanceado(const QString& sql);
 
 }  // namespace teste
