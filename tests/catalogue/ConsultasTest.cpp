@@ -394,3 +394,24 @@ TEST(Consultas, ContaControleRenunciaFollowsTheChartsState)
     for (const char* uf : {"AC", "AM", "AP", "BA", "DF", "PE", "RN", "SC", "SE"})
         EXPECT_FALSE(Cria(QLatin1String(uf), QStringLiteral("2025"))->GetContaControleRenuncia()) << uf;
 }
+
+TEST(Consultas, UnknownStateGetsTheCommonDefaults)
+{
+    auto dados = std::make_shared<FakeDados>();
+    dados->Responde('R', QStringLiteral("from TABCATEC"), Pacote(kColunasCatec));
+    dados->Responde('R', QStringLiteral("from tabreceita"), Pacote({QStringLiteral("FILTRO_VARIACAO"),
+                                                                     QStringLiteral("FILTRO_COMPETEN"),
+                                                                     QStringLiteral("CONTA_VARIACAO"),
+                                                                     QStringLiteral("CONTA_COMPETEN")}));
+    auto p = Cria(QStringLiteral("XX"), QStringLiteral("2023"), dados);
+    EXPECT_EQ(p->getPlanoUFPadrao(), QStringLiteral("XX"));
+    dados->LimpaLog();
+    p->getFiltroDespesa(QStringLiteral("3.3.90.30.01"));
+    p->getFiltroReceita(QStringLiteral("1.1.1.2.50.0.1.00.00.00"));
+    EXPECT_EQ(dados->Sqls('R'),
+              (QStringList{
+                  QStringLiteral("select * from TABCATEC where CATEC = '3390300100' and uf = 'XX' and ano = '2023' "),
+                  QStringLiteral("select * from tabreceita where codre = '11125001' and uf = 'XX' and ano = '2023' ")}));
+    EXPECT_EQ(p->GetNivelReceita(), 8);
+    EXPECT_EQ(p->getFonteOrdinario(QStringLiteral("T")), QString());
+}
