@@ -140,8 +140,11 @@ Installation::Installation(const QStringList& accountingScripts, const QString& 
     root.mkpath("VELD_8/TABDEF");
     if (!accountingScripts.isEmpty())
         CreateDatabase(accountingDatabase(), accountingScripts);
+    // The rule object is created at start-up and reads the rules database's tables and rows.
     if (withRules)
-        CreateDatabase(rulesDatabase());
+        CreateDatabase(rulesDatabase(), QFile::exists(FixturePath("rules.sql"))
+                                            ? QStringList{"rules.sql", "rules-data.sql"}
+                                            : QStringList{});
     ini::IniFile ini(iniPath());
     ini.WriteString("VELD", "ano", year);
     ini.WriteString("VELD", "DLL", "");
