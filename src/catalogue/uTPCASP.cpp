@@ -160,34 +160,31 @@ void TPCASP::Assign(std::shared_ptr<IPCASP>& pObj)
     alvo->F_UF_PLANO = F_UF_PLANO;
 }
 
-namespace {
-
-catalogue::CamposContexto contexto(TPCASP* self, const QString& ufPlano, const QString& exercicio,
-                                   const QString& filtroFonte)
+catalogue::CamposContexto TPCASP::camposContexto()
 {
     catalogue::CamposContexto c;
-    c.ufPlano = ufPlano;
-    c.exercicio = exercicio;
-    c.filtroFonte = filtroFonte;
-    c.nivelReceita = [self] { return self->GetNivelReceita(); };
+    c.ufPlano = F_UF_PLANO;
+    c.exercicio = FExercicio;
+    c.filtroFonte = FFiltroFonte;
+    c.ufReceita = F_UF_RECEITA;
+    c.estado = FEstado;
+    c.nivelReceita = [this] { return GetNivelReceita(); };
     return c;
 }
 
-}  // namespace
-
 QVariant TPCASP::getCampos_ContaCorrente(int ContaCorrente, const QString& Tipo)
 {
-    return catalogue::GetCampos_ContaCorrente(contexto(this, F_UF_PLANO, FExercicio, FFiltroFonte), ContaCorrente,
+    return catalogue::GetCampos_ContaCorrente(camposContexto(), ContaCorrente,
                                               Tipo);
 }
 
 QVariant TPCASP::getCampos_Matriz(int ContaCorrente, const QString& Tipo)
 {
-    return catalogue::GetCampos_Matriz(contexto(this, F_UF_PLANO, FExercicio, FFiltroFonte), ContaCorrente, Tipo);
+    return catalogue::GetCampos_Matriz(camposContexto(), ContaCorrente, Tipo);
 }
 
 QVariant TPCASP::GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo)
 {
-    return catalogue::GetCampos_ContaCorrenteAL(contexto(this, F_UF_PLANO, FExercicio, FFiltroFonte), ContaCorrente,
+    return catalogue::GetCampos_ContaCorrenteAL(camposContexto(), ContaCorrente,
                                                 Tipo);
 }

@@ -2,6 +2,7 @@
 // TPCASP, the rule object of one entity (state, exercise and, in a database holding several
 // entities, its number), and the value types and per-state tables it works with.
 
+#include "catalogue/CamposContaCorrente.h"
 #include "catalogue/uIPCASP.h"
 
 #include <QString>
@@ -172,6 +173,8 @@ protected:
     QString F_UF_PLANO;
 
 private:
+    // What the current-account field tables read of this object.
+    catalogue::CamposContexto camposContexto();
     void _getEstadoPadrao();
     void carregaNaturezas();
 };

@@ -1,7 +1,7 @@
 // Creation of the rule object: the entity's register, the state defaults, the MG source
 // expression, the entity-number condition, Assign, and the hand-over to the field tables.
 
-#include "CamposStub.h"
+#include "catalogue/CamposContaCorrente.h"
 #include "CatalogoTeste.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -314,21 +314,24 @@ TEST(CriacaoPCASP, FieldTablesReceiveTheObjectsContext)
                     EstadoPcasp(QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("S")));
     auto p = Cria(QStringLiteral("MG"), QStringLiteral("2023"), dados);
 
-    EXPECT_EQ(p->getCampos_ContaCorrente(101, QStringLiteral("A")), QVariant(QStringLiteral("resposta de GetCampos_ContaCorrente")));
-    EXPECT_EQ(camposstub::ultima.operacao, QStringLiteral("GetCampos_ContaCorrente"));
-    EXPECT_EQ(camposstub::ultima.contaCorrente, 101);
-    EXPECT_EQ(camposstub::ultima.tipo, QStringLiteral("A"));
-    EXPECT_EQ(camposstub::ultima.ctx.ufPlano, QStringLiteral("SP"));
-    EXPECT_EQ(camposstub::ultima.ctx.exercicio, QStringLiteral("2023"));
-    EXPECT_EQ(camposstub::ultima.ctx.filtroFonte,
-              QStringLiteral(" CONDIA_ZUQ.fonINDUSO||CONDIA_ZUQ.fonGRUPO||CONDIA_ZUQ.foncodigo "));
-    ASSERT_TRUE(camposstub::ultima.ctx.nivelReceita);
-    EXPECT_EQ(camposstub::ultima.ctx.nivelReceita(), 8);
-
-    p->getCampos_Matriz(7, QStringLiteral("S"));
-    EXPECT_EQ(camposstub::ultima.operacao, QStringLiteral("GetCampos_Matriz"));
-    EXPECT_EQ(camposstub::ultima.contaCorrente, 7);
-    p->GetCampos_ContaCorrenteAL(8, QStringLiteral("G"));
-    EXPECT_EQ(camposstub::ultima.operacao, QStringLiteral("GetCampos_ContaCorrenteAL"));
-    EXPECT_EQ(camposstub::ultima.tipo, QStringLiteral("G"));
+    // The object hands the field tables its chart state, exercise, source expression, revenue
+    // state, own state and revenue level: its answers are the tables' answers for that context.
+    catalogue::CamposContexto ctx;
+    ctx.ufPlano = QStringLiteral("SP");
+    ctx.exercicio = QStringLiteral("2023");
+    ctx.filtroFonte = QStringLiteral(" CONDIA_ZUQ.fonINDUSO||CONDIA_ZUQ.fonGRUPO||CONDIA_ZUQ.foncodigo ");
+    ctx.ufReceita = p->getReceitaUFPadrao();
+    ctx.estado = QStringLiteral("MG");
+    ctx.nivelReceita = [] { return 8; };
+    EXPECT_EQ(p->GetNivelReceita(), 8);
+    for (int caso : {0, 1, 6, 7, 101}) {
+        for (const char* tipo : {"A", "S", "G", "L"}) {
+            const QString t = QString::fromLatin1(tipo);
+            EXPECT_EQ(p->getCampos_ContaCorrente(caso, t), catalogue::GetCampos_ContaCorrente(ctx, caso, t)) << caso << tipo;
+            EXPECT_EQ(p->getCampos_Matriz(caso, t), catalogue::GetCampos_Matriz(ctx, caso, t)) << caso << tipo;
+            EXPECT_EQ(p->GetCampos_ContaCorrenteAL(caso, t), catalogue::GetCampos_ContaCorrenteAL(ctx, caso, t))
+                << caso << tipo;
+        }
+    }
+    EXPECT_TRUE(p->getCampos_Matriz(6, QStringLiteral("L")).isValid());
 }
