@@ -1,5 +1,7 @@
 #include "app/Shutdown.h"
 
+#include "analytics/GoogleAnalytics.h"
+
 #include "app/Principal.h"
 #include "app/UImg.h"
 #include "data/BaseDados.h"
@@ -16,8 +18,9 @@ void Finalize(TFrmPrincipal* principal)
 {
     delete principal;
     delete dm;
-    delete frmAppException;
-    frmAppException = nullptr;
+    ReleaseAppExceptionHandler();
     delete DMImg;
     ClearDataModuleGlobals();
+    // the analytics client goes last; its release waits for hits in flight
+    ReleaseAnalytics();
 }
