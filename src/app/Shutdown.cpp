@@ -17,6 +17,8 @@ void PrepareApplication(ui::Application& app)
 void Finalize(TFrmPrincipal* principal)
 {
     delete principal;
+    if (ui::Application* app = ui::Application::Instance())
+        app->ReleaseComponents();
     delete dm;
     ReleaseAppExceptionHandler();
     delete DMImg;
