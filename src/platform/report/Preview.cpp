@@ -242,7 +242,7 @@ PreviewDialog::PreviewDialog(Report& report, const PageList& pages, QWidget* par
                 return;
             }
     });
-    add("actZoom100", QStringLiteral("100%"), QKeySequence(), [this] { view_->SetZoom(100); });
+    add("actZoom100", QStringLiteral("Tamanho real"), QKeySequence(), [this] { view_->SetZoom(100); });
     add("actFitWidth", QStringLiteral("Largura da página"), QKeySequence(), [this] { view_->FitWidth(); });
     add("actFitPage", QStringLiteral("Página inteira"), QKeySequence(), [this] { view_->FitPage(); });
     bar->addSeparator();
