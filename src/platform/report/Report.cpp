@@ -181,7 +181,9 @@ QString Report::ProposedFileName(FileFormat format) const
     name.replace(u'\\', u'/');
     name.replace(QStringLiteral("//"), QStringLiteral("/"));
     if (name.trimmed().isEmpty())
-        name = docs + u'/' + (Name().isEmpty() ? QStringLiteral("Report") : Name());
+        name = Name().isEmpty() ? QStringLiteral("Report") : Name();
+    if (QFileInfo(name).isRelative())
+        name = docs + u'/' + name;
     const QFileInfo info(name);
     const QString ext = format == FileFormat::Pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx");
     return QDir(info.path()).filePath(info.completeBaseName() + u'.' + ext);
