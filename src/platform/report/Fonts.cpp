@@ -10,6 +10,7 @@ namespace {
 
 // Metric-compatible stand-ins: Liberation keeps the advance widths of the Windows core fonts; the
 // 10-characters-per-inch printer font is a 12 pt monospace at 0.6 em, which Liberation Mono matches.
+// Tahoma has no free twin: Liberation Sans is a little narrower, so texts keep within their boxes.
 const QHash<QString, QString>& substitutes()
 {
     static const QHash<QString, QString> table{
@@ -18,7 +19,7 @@ const QHash<QString, QString>& substitutes()
         {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
         {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
         {QStringLiteral("draft 10cpi"), QStringLiteral("Liberation Mono")},
-        {QStringLiteral("tahoma"), QStringLiteral("DejaVu Sans Condensed")},
+        {QStringLiteral("tahoma"), QStringLiteral("Liberation Sans")},
     };
     return table;
 }

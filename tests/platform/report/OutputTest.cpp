@@ -4,11 +4,15 @@
 
 #include "ReportTestSupport.h"
 
+#include "platform/report/Fonts.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportErrors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -342,4 +346,29 @@ TEST(ReportBadInput, DiskFullLeavesNoPartialFile)
     EXPECT_TRUE(messages[0].contains(dir.filePath("grande.pdf"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[1].contains(dir.filePath("grande.xlsx"))) << messages[1].toStdString();
     EXPECT_EQ(filesIn(dir.path()), QStringList()) << "neither the file nor its temporary stays";
+}
+
+TEST(ReportFonts, LayoutFamiliesResolveToInstalledMetricTwins)
+{
+    report::InstallFontSubstitutions();
+    struct Case {
+        const char* family;
+        const char* installed;
+    };
+    for (const Case& c : {Case{"Arial", "Liberation Sans"}, Case{"Times New Roman", "Liberation Serif"},
+                          Case{"Courier New", "Liberation Mono"}, Case{"Draft 10cpi", "Liberation Mono"},
+                          Case{"Tahoma", "Liberation Sans"}, Case{"MS Sans Serif", "Liberation Sans"}}) {
+        report::FontSpec spec;
+        spec.family = c.family;
+        EXPECT_EQ(QFontInfo(report::MakeFont(spec)).family(), c.installed) << c.family;
+        EXPECT_EQ(QFontInfo(QFont(c.family)).family(), c.installed) << c.family << " through Qt's substitutions";
+    }
+    // the printer font keeps its pitch: ten characters to the inch at 12 pt
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(47244);
+    device.setDotsPerMeterY(47244);
+    report::FontSpec draft;
+    draft.family = "Draft 10cpi";
+    draft.size = 12;
+    EXPECT_NEAR(QFontMetricsF(report::MakeFont(draft), &device).horizontalAdvance("0123456789"), 1200, 1);
 }
