@@ -43,6 +43,7 @@ struct PageItem {
     Align align = Align::Left;
     quint8 exportKind = ekText;
     bool numeric = false;   // a text showing an amount: `value` and `format` hold it for the spreadsheet
+    bool clip = false;      // a text wider than its box: painted within the box (amounts never are)
     quint16 font = 0;       // index into PageList::fonts
     quint16 format = 0;     // index into PageList::formats
     QRgb color = 0xff000000;  // text colour, line colour, rectangle border colour

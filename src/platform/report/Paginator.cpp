@@ -168,6 +168,11 @@ double TextMeasurer::Width(const PageList& list, int font, const QString& text)
     return pxToMm(metrics(list, font).horizontalAdvance(text));
 }
 
+bool TextMeasurer::MayExceed(const PageList& list, int font, const QString& text, double width)
+{
+    return text.size() * pxToMm(metrics(list, font).maxWidth()) > width;
+}
+
 double TextMeasurer::LineHeight(const PageList& list, int font)
 {
     return pxToMm(metrics(list, font).lineSpacing());
@@ -805,6 +810,8 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
             item.numeric = true;
             item.value = value;
             item.format = quint16(formatIndex);
+        } else if (measure_.MayExceed(out_, font, lines[i], c.Width)) {
+            item.clip = measure_.Width(out_, font, lines[i]) > c.Width + kEps;
         }
         inst.items.push_back(std::move(item));
     }

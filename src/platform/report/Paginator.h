@@ -19,6 +19,8 @@ public:
     TextMeasurer();
     double Width(const PageList& list, int font, const QString& text);
     double LineHeight(const PageList& list, int font);
+    // Whether `text` may be wider than `width`: false only when it surely is not (cheap bound).
+    bool MayExceed(const PageList& list, int font, const QString& text, double width);
     // Lines of `text` broken at blanks (a word wider than the box is broken where it must) and at
     // line breaks; without wrapping only at line breaks.
     QStringList Lines(const PageList& list, int font, const QString& text, double width, bool wrap);

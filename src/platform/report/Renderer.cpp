@@ -62,8 +62,14 @@ void PageRenderer::Paint(QPainter& p, int index, double s, double zoom)
             }
             p.setPen(QColor::fromRgba(it.color));
             const int h = it.align == Align::Right ? Qt::AlignRight : it.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-            p.drawText(QRectF(it.x * s, it.y * s, it.w * s, it.h * s),
-                       h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, it.text);
+            const QRectF box(it.x * s, it.y * s, it.w * s, it.h * s);
+            if (it.clip) {
+                p.save();
+                p.setClipRect(box.adjusted(0, -box.height(), 0, box.height()), Qt::IntersectClip);
+            }
+            p.drawText(box, h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, it.text);
+            if (it.clip)
+                p.restore();
             break;
         }
         }

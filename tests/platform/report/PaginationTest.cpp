@@ -352,3 +352,19 @@ TEST(ReportPagination, EventsRunOnEveryPassAndChangeWhatPrints)
                   (QStringList{"0,00", twoPass ? "passo 2" : "passo 1", "007", "1.235", "012", "100"}));
     }
 }
+
+TEST(ReportPagination, TextsWiderThanTheirBoxAreClippedAmountsNever)
+{
+    auto t = rt::Table({{"NOME", db::FieldType::String, 100}, {"VALOR", db::FieldType::Float}},
+                       {row({"Cooperativa de Transporte Escolar do Vale do Rio Pardo", 123456789.12}), row({"Ana", 1.0})});
+    Report r;
+    r.LoadFromJson(R"({"pipeline": "T", "bands": {"detail": {"height": 5, "components": [
+        {"type": "dbtext", "field": "NOME", "width": 20, "height": 4},
+        {"type": "dbtext", "field": "VALOR", "left": 30, "width": 10, "height": 4, "align": "right", "displayFormat": "#,0.00;-#,0.00"}]}}})");
+    r.SetPipeline("T", t.get());
+    const PageList pages = r.Paginate();
+    const auto& page = pages.pages[0];
+    EXPECT_TRUE(rt::FindText(page, "Cooperativa de Transporte Escolar do Vale do Rio Pardo")->clip);
+    EXPECT_FALSE(rt::FindText(page, "Ana")->clip);
+    EXPECT_FALSE(rt::FindText(page, "123.456.789,12")->clip) << "an amount shows all its digits";
+}
