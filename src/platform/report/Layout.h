@@ -55,6 +55,11 @@
 //
 // Display formats ("#,0.00;-#,0.00", "#,0", "000") follow rtl::FormatFloat with the regional
 // separators; they apply to numeric fields and values, and to text fields that hold a number.
+// Text is drawn from the top of its box; a single line wider than its box is clipped to it, except
+// amounts, which never lose digits.
+//
+// Fonts: Arial, Times New Roman, Courier New, Tahoma, "Draft 10cpi" and "MS Sans Serif" resolve to
+// the installed Liberation fonts (Fonts.h).
 
 #include <QByteArray>
 #include <QString>

@@ -38,13 +38,8 @@ public:
     {
         const FontSpec& f = pages_.fonts[it.font];
         const QString numberFormat = number ? pages_.formats.value(it.format) : QString();
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                                .arg(f.size)
-                                .arg(f.bold)
-                                .arg(f.italic)
-                                .arg(int(it.align))
-                                .arg(qRgb(qRed(it.color), qGreen(it.color), qBlue(it.color)))
-                                .arg(numberFormat);
+        const quint64 key = quint64(it.font) | quint64(number ? it.format : 0) << 16 | quint64(it.align) << 32
+                            | quint64(it.color & 0xffffff) << 36;
         if (lxw_format* fmt = cache_.value(key))
             return fmt;
         lxw_format* fmt = workbook_add_format(wb_);
@@ -66,7 +61,7 @@ public:
 private:
     lxw_workbook* wb_;
     const PageList& pages_;
-    QHash<QString, lxw_format*> cache_;
+    QHash<quint64, lxw_format*> cache_;  // font, number format, alignment, colour
 };
 
 // The cells of one sheet row: texts that fall in the same cell are joined.
