@@ -374,6 +374,22 @@ QString FormatFloat(const QString& format, double value)
     return applySection(s, ip, fp, autoMinus);
 }
 
+void CheckFloatFormat(const QString& format)
+{
+    QChar quote;
+    for (QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        }
+    }
+    const QStringList secs = splitSections(format);
+    if (!quote.isNull() || secs.size() > 3 || !parseSection(secs[0]).hasDigits)
+        throw EConvertError(QStringLiteral("'%1' is not a valid display format").arg(format));
+}
+
 QString DateToStr(const QDate& date)
 {
     if (!date.isValid())

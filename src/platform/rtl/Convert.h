@@ -29,6 +29,10 @@ QString FloatToStr(double value);
 // Rounds half away from zero at the shown decimals; a value that rounds to zero uses the zero
 // section (or the positive one) and never shows a minus sign.
 QString FormatFloat(const QString& format, double value);
+// Raises EConvertError ("'<format>' is not a valid display format") when FormatFloat cannot apply
+// `format`: more than three sections, an unclosed quote, or a first section without a digit
+// placeholder (it would show the same text whatever the value).
+void CheckFloatFormat(const QString& format);
 
 // Regional short date (dd/MM/yyyy under pt_BR) and date-time (time left out at midnight).
 QString DateToStr(const QDate& date);
