@@ -6,11 +6,13 @@
 #include "app/UImg.h"
 #include "data/BaseDados.h"
 #include "errors/uAppException.h"
+#include "platform/report/Fonts.h"
 #include "platform/ui/Application.h"
 
 void PrepareApplication(ui::Application& app)
 {
     app.setApplicationName(QStringLiteral("quorvex23"));
+    report::InstallFontSubstitutions();
     app.setQuitOnLastWindowClosed(false);
 }
 

@@ -29,6 +29,15 @@ void AllowOpeningFiles(bool allow)
     g_openFiles = allow;
 }
 
+namespace {
+QString g_screenToFile;
+}
+
+void RedirectScreenToFile(const QString& path)
+{
+    g_screenToFile = path;
+}
+
 Element::~Element() = default;
 
 double Variable::AsFloat() const
@@ -192,6 +201,10 @@ QString Report::ProposedFileName(FileFormat format) const
 void Report::Print()
 {
     const PageList pages = Paginate();
+    if (Device == report::Device::Screen && !g_screenToFile.isEmpty()) {
+        WriteFile(pages, g_screenToFile, Format);
+        return;
+    }
     switch (Device) {
     case report::Device::Screen: {
         PreviewDialog preview(*this, pages);

@@ -296,4 +296,8 @@ FileFormat FormatOfPath(const QString& path, FileFormat fallback);
 // (XlsxSettings::OpenAfterWriting). Tests and the benchmark turn it off once for the process.
 void AllowOpeningFiles(bool allow);
 
+// Reports meant for the preview write this file instead (format from its extension); empty turns
+// it off. For programs that print statements without a window (the command-line renderer, tests).
+void RedirectScreenToFile(const QString& path);
+
 }  // namespace report
