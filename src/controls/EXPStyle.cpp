@@ -221,9 +221,12 @@ bool THookWindowProc::eventFilter(QObject* watched, QEvent* event)
     for (const auto& p : parts_)
         if (p == watched) {
             if (event->type() == QEvent::Paint) {
-                // The part paints itself first, then the hook paints over it.
+                // The part paints itself first, then the hook paints over it; the status bar's
+                // grip is the status bar painter's (its dots show through).
+                if (qobject_cast<QSizeGrip*>(p.data()))
+                    return true;
                 static_cast<QObject*>(p.data())->event(event);
-                if (!qobject_cast<QSizeGrip*>(p.data())) {
+                {
                     QPainter painter(p.data());
                     WinCanvas c(painter);
                     c.SetFont(p->font());

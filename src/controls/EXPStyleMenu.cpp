@@ -4,6 +4,7 @@
 #include "controls/SysColors.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -39,6 +40,14 @@ QSize TEvXPMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* op
     const QSize measured = QProxyStyle::sizeFromContents(type, option, size, widget);
     if (type == CT_MenuItem && qobject_cast<const QMenu*>(widget))
         return MeasureMenuItem(false, measured);
+    if (type == CT_MenuBarItem) {
+        // The item keeps its measured size, but never less than its caption with the 6-pixel
+        // margins the drawing leaves on each side.
+        if (auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+            const int caption = QFontMetrics(item->font).horizontalAdvance(ctl::StripMnemonic(item->text)) + 2 * 6 + 2;
+            return QSize(std::max(measured.width(), caption), measured.height());
+        }
+    }
     return measured;
 }
 

@@ -1,5 +1,6 @@
 #include "controls/EDateEd.h"
 #include "controls/EDateEdCal.h"
+#include "controls/SysColors.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -256,4 +257,37 @@ TEST(Calendar, EscClosesWithoutChangingTheEdit)
     f.edit->ShowCalendar();
     EXPECT_EQ(active, QDate::currentDate());  // no date: today
     EXPECT_TRUE(f.edit->DateEmpty());
+}
+
+TEST(Calendar, DeactivationGreysTheTitleAndClosesOnlyWithAutoHide)
+{
+    Form f;
+    f.edit->SetAutoHideCalendar(false);
+    bool openAfter = false;
+    QColor title;
+    QTimer::singleShot(0, [&] {
+        TFrmDateEdCal* cal = FrmDateEdCal();
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(cal, &deactivate);
+        openAfter = cal->isVisible();
+        title = cal->PanMonth->palette().color(QPalette::Window);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(cal, &activate);
+        EXPECT_EQ(cal->PanMonth->palette().color(QPalette::Window), QColor(0x2B, 0x44, 0x53));
+        cal->reject();
+    });
+    f.edit->ShowCalendar();
+    EXPECT_TRUE(openAfter);
+    EXPECT_EQ(title, ctl::SysColorValue(ctl::SysColor::InactiveCaption));
+
+    f.edit->SetAutoHideCalendar(true);
+    QTimer::singleShot(0, [&] {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(FrmDateEdCal(), &deactivate);
+        openAfter = FrmDateEdCal()->isVisible();
+        if (openAfter)
+            FrmDateEdCal()->reject();
+    });
+    f.edit->ShowCalendar();
+    EXPECT_FALSE(openAfter);
 }

@@ -372,3 +372,32 @@ TEST(XPStyle, ListViewHeaderCells)
     // the right divider of the first item
     EXPECT_EQ(img.pixel(header->sectionSize(0) - 1, h / 2) & 0xFFFFFF, Pal(clGridHeaderBorder));
 }
+
+TEST(XPStyle, SizeGripOnlyOnASizeableWindow)
+{
+    for (bool sizeable : {true, false}) {
+        QWidget form;
+        auto* bar = new QStatusBar(&form);
+        bar->setSizeGripEnabled(true);
+        bar->setGeometry(0, 0, 200, 22);
+        auto* style = new TEvXPStyle(&form);
+        if (sizeable)
+            form.resize(200, 22);
+        else
+            form.setFixedSize(200, 22);
+        form.show();
+        Settle();
+        style->InitControls(&form);
+        const QImage img = bar->grab().toImage();
+        const Rgb back = img.pixel(100, 12) & 0xFFFFFF;
+        // the lowest dot: a light square with its shaded twin one pixel up and left over it
+        const Rgb light = img.pixel(200 - 2, 22 - 2) & 0xFFFFFF;
+        const Rgb shade = img.pixel(200 - 4, 22 - 4) & 0xFFFFFF;
+        if (sizeable) {
+            EXPECT_EQ(light, 0xFFFFFFu);
+            EXPECT_EQ(shade, MergeColor(Pal(clStatusBarBorder), back, 50));
+        } else {
+            EXPECT_NE(shade, MergeColor(Pal(clStatusBarBorder), back, 50));
+        }
+    }
+}
