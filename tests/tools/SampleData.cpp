@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <ibase.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -342,7 +344,8 @@ struct Cash {
     SubAccount* sub;
     Cents credi = 0, debit = 0;
     char tipo = 'R';
-    QString historico;
+    QString historico;  // shared texts; a payment's is made when it is written
+    int nempg = 0, nyear = 0;
     int reg = 0;
 };
 
@@ -830,7 +833,8 @@ private:
         m.sub = sub;
         m.debit = amount;
         m.tipo = 'P';
-        m.historico = QStringLiteral("PAGAMENTO DO EMPENHO %1/%2").arg(c.nempg).arg(c.datae.year());
+        m.nempg = c.nempg;
+        m.nyear = c.datae.year();
         cash_.push_back(m);
         sub->payments += amount;
         payments_.push_back({int(payments_.size()) + 1, c.pkemp, numsub, sub, amount, date, cash_.size() - 1});
@@ -977,9 +981,13 @@ private:
             CarriedPlan p;
             p.processed = rng_.chance(0.45);
             p.year = year;
-            p.pay = rng_.chance(0.3) ? 1.0 : rng_.chance(0.5) ? rng_.uniform(0.1, 0.9) : 0.0;
-            p.cancel = rng_.chance(0.15) ? (rng_.chance(0.4) ? 1.0 : rng_.uniform(0.1, 0.6)) : 0.0;
-            p.liquidate = rng_.chance(0.6) ? (rng_.chance(0.5) ? 1.0 : rng_.uniform(0.2, 0.9)) : 0.0;
+            const double r2 = rng_.uniform();
+            if (p.processed)
+                p.pay = r2 < 0.55 ? 1.0 : r2 < 0.85 ? rng_.uniform(0.1, 0.9) : 0.0;
+            else
+                p.pay = r2 < 0.8 ? 1.0 : r2 < 0.95 ? rng_.uniform(0.2, 0.9) : 0.0;
+            p.cancel = rng_.chance(0.12) ? (rng_.chance(0.4) ? 1.0 : rng_.uniform(0.1, 0.6)) : 0.0;
+            p.liquidate = rng_.chance(0.65) ? (rng_.chance(0.6) ? 1.0 : rng_.uniform(0.2, 0.9)) : 0.0;
             Commitment& c = carry(u, fonte, catec, p);
             if (rng_.chance(0.12)) {
                 const CarriedPlan twin = {!p.processed, year, rng_.uniform(0, 1), 0.0, rng_.uniform(0.2, 1.0)};
@@ -1082,36 +1090,44 @@ private:
     {
         Commitment& c = commitments_[index];
         const bool parcels = c.tpem == QLatin1String("ES") || c.tpem == QLatin1String("GL");
+        const QDate lastLiquidation(year_, 12, 26);
         std::vector<std::pair<QDate, Cents>> liqs;
         if (parcels) {
-            const int k = rng_.range(2, scale_ == Scale::Small ? 3 : 5);
+            // Liquidated in parcels spread over what is left of the year.
+            const int k = rng_.range(2, scale_ == Scale::Small ? 3 : 6);
+            const int step = std::clamp(int(c.datae.daysTo(lastLiquidation)) / (k + 1), 5, 35);
             QDate d = c.datae;
             Cents left = c.vadem;
             for (int i = 0; i < k; ++i) {
-                d = d.addDays(rng_.range(20, 40));
-                if (d > QDate(year_, 12, 26) || rng_.chance(0.06))
+                d = d.addDays(rng_.range(step * 2 / 3, step));
+                if (d > lastLiquidation || rng_.chance(0.04))
                     break;
-                const Cents part = i == k - 1 ? left : percentOf(c.vadem, 1.0 / k);
-                liqs.push_back({d, std::min(part, left)});
-                left -= std::min(part, left);
+                const Cents part = i == k - 1 ? left : std::min(left, percentOf(c.vadem, 1.0 / k));
+                liqs.push_back({d, part});
+                left -= part;
             }
-            c.subem = int(liqs.size()) > 1 ? int(liqs.size()) : 0;
-        } else if (rng_.chance(0.86)) {
-            const QDate d = c.datae.addDays(rng_.range(5, 60));
+            c.subem = liqs.size() > 1 ? int(liqs.size()) : 0;
+        } else if (rng_.chance(c.datae.month() <= 10 ? 0.95 : 0.7)) {
+            const QDate d = c.datae.addDays(rng_.range(5, 45));
             if (d <= yearEnd_)
                 liqs.push_back({d, rng_.chance(0.1) ? percentOf(c.vadem, rng_.uniform(0.5, 0.95)) : c.vadem});
         }
         for (const auto& [date, amount] : liqs) {
             liquidate(c, date, amount);
-            if (rng_.chance(0.9)) {
-                const QDate paid = date.addDays(rng_.range(1, 30));
+            if (rng_.chance(0.93)) {
+                const QDate paid = date.addDays(rng_.range(1, 20));
                 if (paid <= yearEnd_)
                     pay(c, c.parcels, paid, amount);
             }
         }
         const Cents open = c.vadem - c.liquidated;
-        if (open > 0 && rng_.chance(0.08)) {
-            const QDate from = liqs.empty() ? c.datae : liqs.back().first;
+        if (open <= 0)
+            return;
+        const QDate from = liqs.empty() ? c.datae : liqs.back().first;
+        if (parcels && rng_.chance(0.7)) {
+            // What an estimate did not use is annulled at the year's end.
+            cancel(c, rng_.date(std::max(from.addDays(1), QDate(year_, 12, 15)), yearEnd_), open);
+        } else if (rng_.chance(0.06)) {
             cancel(c, rng_.date(from.addDays(1), yearEnd_), rng_.chance(0.5) ? open : percentOf(open, rng_.uniform(0.2, 0.8)));
         }
     }
@@ -1395,7 +1411,7 @@ private:
             RevenueFicha& rf = revenueFicha(s->account->empresa, QString::fromLatin1(s->def.fonte));
             rf.previsao += percentOf(need[i], rng_.uniform(0.95, 1.1));
             const int ficha = rf.ficha;
-            const QString nome = rf.nome;
+            const QString hist = QStringLiteral("ARRECADAÇÃO - %1").arg(rf.nome).left(120);
             std::vector<double> weights(static_cast<size_t>(count));
             double sum = 0;
             for (double& x : weights) {
@@ -1409,9 +1425,8 @@ private:
                 if (v <= 0)
                     continue;
                 const QDate d = rng_.date(yearStart_.addDays(1), QDate(year_, 12, 30));
-                addCash(d, s, v, 0, 'R', QStringLiteral("ARRECADAÇÃO - %1").arg(nome));
-                revenues_.push_back({int(revenues_.size()) + 1, ficha, v, d, cash_.size() - 1,
-                                     QStringLiteral("ARRECADAÇÃO - %1").arg(nome)});
+                addCash(d, s, v, 0, 'R', hist);
+                revenues_.push_back({int(revenues_.size()) + 1, ficha, v, d, cash_.size() - 1, hist});
             }
         }
         // A few movements after the period's end, outside every balance at 31 December.
@@ -1708,7 +1723,9 @@ Counts Municipality::write(db::SqlConnection& conn)
         for (size_t i : cashOrder_) {
             const Cash& m = cash_[i];
             w.insert(*c, {m.reg, QString::fromLatin1(m.sub->account->conta), m.sub->def.contad, m.date, reais(m.credi),
-                          reais(m.debit), QString(QLatin1Char(m.tipo)), m.historico.left(120)});
+                          reais(m.debit), QString(QLatin1Char(m.tipo)),
+                          m.nempg ? QStringLiteral("PAGAMENTO DO EMPENHO %1/%2").arg(m.nempg).arg(m.nyear)
+                                  : m.historico.left(120)});
         }
         counts.cashMovements = int(cash_.size());
         auto r = w.table("RATEIO_PAGAMENTO", {"ID", "PKEMP", "NUMSUB", "CONTA", "CONTAD", "REG", "VALOR", "DTLAN"});
@@ -1782,6 +1799,28 @@ Counts Municipality::write(db::SqlConnection& conn)
 
 // ---------------------------------------------------------------------------------------------
 
+// Synchronous writes make a large load crawl: each page leaving the cache is written to disk at
+// once. The load runs with them off and the database gets them back at the end.
+void setForcedWrites(const QString& path, bool on)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    auto add = [&](char tag, const QByteArray& v) {
+        dpb.append(tag);
+        dpb.append(char(v.size()));
+        dpb.append(v);
+    };
+    add(char(isc_dpb_user_name), QByteArray(kUser));
+    add(char(isc_dpb_password), QByteArray(kPassword));
+    add(char(isc_dpb_force_write), QByteArray(1, on ? 1 : 0));
+    const QByteArray file = path.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    if (isc_attach_database(status, 0, file.constData(), &handle, short(dpb.size()), dpb.constData()) == 0)
+        isc_detach_database(status, &handle);
+    // Failing leaves the setting as it was: slower, nothing worse.
+}
+
 void removeIfAllowed(const QString& path, bool force)
 {
     if (!QFileInfo::exists(path))
@@ -1833,6 +1872,25 @@ void refreshStatistics(db::SqlConnection& conn)
     }
 }
 
+// Indexes other than the keys are switched off while the rows go in and rebuilt once afterwards.
+void setIndexesActive(db::SqlConnection& conn, bool active)
+{
+    QSqlQuery q(conn.Database());
+    if (!q.exec(QStringLiteral("SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 "
+                               "AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C "
+                               "WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME)")))
+        db::SqlConnection::RaiseError(q.lastError());
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    q.finish();
+    for (const QString& n : names) {
+        QSqlQuery s(conn.Database());
+        if (!s.exec(QStringLiteral("ALTER INDEX %1 %2").arg(n, active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE"))))
+            db::SqlConnection::RaiseError(s.lastError());
+    }
+}
+
 QString fixturesFolder(const Options& o)
 {
     return o.fixturesDir.isEmpty() ? QString::fromUtf8(VELD_FIXTURES_DIR) : o.fixturesDir;
@@ -1846,14 +1904,25 @@ Counts makeAccounting(const Options& o, const QString& path, int year, Scale sca
     removeIfAllowed(path, o.force);
     makeFolderOf(path);
     db::CreateDatabase(path, QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+    setForcedWrites(path, false);
     db::SqlConnection conn;
     connect(conn, path);
     db::ExecuteScript(conn, readFixture(fixturesFolder(o), QStringLiteral("accounting.sql")));
     Municipality m(year, scale, commitments);
     m.build();
+    const qint64 built = timer.elapsed();
+    setIndexesActive(conn, false);
     const Counts c = m.write(conn);
+    const qint64 written = timer.elapsed();
+    setIndexesActive(conn, true);
     refreshStatistics(conn);
     conn.Close();
+    setForcedWrites(path, true);
+    if (log)
+        log(QStringLiteral("  dados %1 s, gravação %2 s, índices %3 s")
+                .arg(double(built) / 1000.0, 0, 'f', 1)
+                .arg(double(written - built) / 1000.0, 0, 'f', 1)
+                .arg(double(timer.elapsed() - written) / 1000.0, 0, 'f', 1));
     if (log)
         log(QStringLiteral("%1: %2 empenhos, %3 anulações, %4 liquidações, %5 pagamentos, %6 movimentos de caixa, "
                            "%7 receitas (%8 s)")
