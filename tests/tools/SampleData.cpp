@@ -1854,12 +1854,12 @@ void connect(db::SqlConnection& conn, const QString& path)
     conn.Open();
 }
 
-// Index statistics are computed when an index is made, on empty tables: refresh them so the
-// optimizer sees the rows.
-void refreshStatistics(db::SqlConnection& conn)
+// Runs `command` (with %1 for the name) for every index that `condition` picks.
+void forEachIndex(db::SqlConnection& conn, const QString& condition, const QString& command)
 {
     QSqlQuery q(conn.Database());
-    if (!q.exec(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+    if (!q.exec(QStringLiteral("SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I "
+                               "WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 ") + condition))
         db::SqlConnection::RaiseError(q.lastError());
     QStringList names;
     while (q.next())
@@ -1867,28 +1867,25 @@ void refreshStatistics(db::SqlConnection& conn)
     q.finish();
     for (const QString& n : names) {
         QSqlQuery s(conn.Database());
-        if (!s.exec(QStringLiteral("SET STATISTICS INDEX %1").arg(n)))
+        if (!s.exec(command.arg(n)))
             db::SqlConnection::RaiseError(s.lastError());
     }
+}
+
+// Index statistics are computed when an index is made, on empty tables: refresh them so the
+// optimizer sees the rows.
+void refreshStatistics(db::SqlConnection& conn)
+{
+    forEachIndex(conn, QString(), QStringLiteral("SET STATISTICS INDEX %1"));
 }
 
 // Indexes other than the keys are switched off while the rows go in and rebuilt once afterwards.
 void setIndexesActive(db::SqlConnection& conn, bool active)
 {
-    QSqlQuery q(conn.Database());
-    if (!q.exec(QStringLiteral("SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 "
-                               "AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C "
-                               "WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME)")))
-        db::SqlConnection::RaiseError(q.lastError());
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
-    q.finish();
-    for (const QString& n : names) {
-        QSqlQuery s(conn.Database());
-        if (!s.exec(QStringLiteral("ALTER INDEX %1 %2").arg(n, active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE"))))
-            db::SqlConnection::RaiseError(s.lastError());
-    }
+    forEachIndex(conn,
+                 QStringLiteral("AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C "
+                                "WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME)"),
+                 active ? QStringLiteral("ALTER INDEX %1 ACTIVE") : QStringLiteral("ALTER INDEX %1 INACTIVE"));
 }
 
 QString fixturesFolder(const Options& o)
