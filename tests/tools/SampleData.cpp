@@ -296,6 +296,7 @@ struct Ficha {
     const UnitDef* unit = nullptr;
     QString catec, cfpro, fonte, balco, rproc, extra = QStringLiteral("N"), credito, descricao;
     int fichaExtra = 0;
+    QDate opened;  // special and extraordinary credits: the day the allocation came to exist
     Cents dotac = 0;
     Cents committed = 0;
     double weight = 1.0;
@@ -590,6 +591,10 @@ private:
         if (scale_ != Scale::Small)
             addBudgetFicha(unitByCode("020701"), "3.3.50.43.00", "1.500.0000", QStringLiteral("ES"))->weight = 0.3;
         addBudgetFicha(unitByCode("020501"), "3.3.90.30.00", "1.500.0000", QStringLiteral("EX"))->weight = 0.3;
+        int k = 0;
+        for (Ficha& f : fichas_)
+            if (f.credito == QLatin1String("ES") || f.credito == QLatin1String("EX"))
+                f.opened = QDate(year_, 4, 1).addDays(45 * k++);
 
         // Extra-budget accounts that carry the commitments of earlier exercises, and their
         // allocations, one per unit and kind.
@@ -1021,12 +1026,18 @@ private:
         };
         std::vector<Draft> drafts;
         drafts.reserve(size_t(sizes_.current));
+        auto dateFor = [&](int f) {
+            const QDate opened = fichaOf(f).opened;
+            return rng_.date(opened.isValid() ? opened : yearStart_.addDays(1), QDate(year_, 12, 20));
+        };
         // Each allocation gets at least one commitment, so no line of the budget is idle.
         int seq = 0;
         for (int f : budget)
-            drafts.push_back({rng_.date(yearStart_.addDays(1), QDate(year_, 12, 20)), f, seq++});
-        while (int(drafts.size()) < sizes_.current)
-            drafts.push_back({rng_.date(yearStart_.addDays(1), QDate(year_, 12, 20)), draw(), seq++});
+            drafts.push_back({dateFor(f), f, seq++});
+        while (int(drafts.size()) < sizes_.current) {
+            const int f = draw();
+            drafts.push_back({dateFor(f), f, seq++});
+        }
         std::sort(drafts.begin(), drafts.end(),
                   [](const Draft& a, const Draft& b) { return a.date != b.date ? a.date < b.date : a.seq < b.seq; });
 
@@ -1158,10 +1169,10 @@ private:
             else if (f.credito == QLatin1String("SU"))
                 zero.push_back(f.ficha);
         }
+        // Decrees are numbered once all are made, in the order of their dates.
         auto newDecree = [&](const QDate& date, int lei, const QDate& dtlei) -> Decree& {
             Decree d;
             d.decreto = int(decrees_.size()) + 1;
-            d.numero = 4100 + d.decreto * 3 + rng_.range(0, 2);
             d.date = date;
             d.pub = date.addDays(rng_.range(0, 3));
             d.veiculo = rng_.pick(vehicles);
@@ -1199,6 +1210,11 @@ private:
                 left -= part;
             }
         };
+        // Supplements come to about a tenth of the budget law, as in a typical exercise.
+        Cents budget = 0;
+        for (int f : ordinary)
+            budget += fichaOf(f).dotac;
+        budget = percentOf(budget, 0.1);
         const QString supl = QStringLiteral("CRÉDITO ADICIONAL SUPLEMENTAR");
         // Supplementary credits by decree, the sources varying.
         for (int i = 0; i < sizes_.decrees; ++i) {
@@ -1211,7 +1227,7 @@ private:
                 targets.push_back(ordinary[size_t(rng_.range(0, int(ordinary.size()) - 1))]);
             if (i == 2 && !zero.empty())
                 targets = {zero.front()};
-            const Cents total = rng_.amount(5000, scale_ == Scale::Small ? 60000 : 400000);
+            const Cents total = percentOf(budget / std::max(1, sizes_.decrees), rng_.uniform(0.3, 1.7));
             const int pattern = i < 3 ? i : rng_.range(0, 19);
             if (pattern == 0 || pattern >= 9) {          // annulment of other allocations
                 reinforce(dc, targets, 1, annul(dc, total), supl);
@@ -1240,8 +1256,8 @@ private:
             const Cents credit = std::max<Cents>(percentOf(f.committed, rng_.uniform(1.1, 1.4)), 2000000);
             f.dotac = 0;
             lei += rng_.range(3, 12);
-            const QDate dtlei = QDate(year_, special ? 3 : 6, 1).addDays(rng_.range(0, 60));
-            Decree& d = newDecree(dtlei.addDays(rng_.range(2, 10)), lei, dtlei);
+            const QDate dtlei = f.opened.addDays(-rng_.range(12, 20));
+            Decree& d = newDecree(dtlei.addDays(rng_.range(2, 8)), lei, dtlei);
             const Decree dc = d;
             const QString hist = special ? QStringLiteral("CRÉDITO ADICIONAL ESPECIAL")
                                          : QStringLiteral("CRÉDITO ADICIONAL EXTRAORDINÁRIO");
@@ -1258,6 +1274,22 @@ private:
                 reinforce(dc, target, 1, annul(dc, credit - a), hist);
             }
         }
+        std::vector<size_t> order(decrees_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return decrees_[a].date < decrees_[b].date; });
+        std::map<int, int> number;
+        int next = 4100 + rng_.range(0, 20);
+        for (size_t i : order) {
+            next += rng_.range(1, 4);
+            number[decrees_[i].decreto] = next;
+        }
+        // The key is the decree's own number, so every listing shows it.
+        for (Decree& d : decrees_)
+            d.decreto = d.numero = number[d.decreto];
+        for (AllocationMove& m : moves_)
+            m.decreto = number[m.decreto];
     }
 
     // -- cash ----------------------------------------------------------------------------------
