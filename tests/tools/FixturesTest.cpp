@@ -6,7 +6,11 @@
 #include "SampleData.h"
 #include "StatementSql.h"
 
+#include "app/Shutdown.h"
+#include "data/BaseDados.h"
 #include "data/TrataErros.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/ini/IniFile.h"
@@ -231,7 +235,12 @@ TEST(Fixtures, CalculaApagarFollowsCommitmentLiquidationPaymentAndCancellation)
 
 class SampleDbProgram : public testing::Test {
 protected:
-    void TearDown() override { SetProgramFolder(QString()); }
+    void TearDown() override
+    {
+        Finalize(nullptr);
+        SetProgramFolder(QString());
+    }
+    ui::MessageRecorder messages;
 };
 
 TEST_F(SampleDbProgram, LaysOutWhatVeldIniDescribesAndTheProgramFindsIt)
@@ -267,6 +276,20 @@ TEST_F(SampleDbProgram, LaysOutWhatVeldIniDescribesAndTheProgramFindsIt)
     EXPECT_TRUE(StatusConexao("VELD2023.FDB", "D"));
     EXPECT_TRUE(StatusConexao("VELD2022.FDB", "DA"));
     EXPECT_TRUE(StatusConexao("ZUQ_PCASP.FDB", "TD"));
+
+    // The data module starts on them without a message.
+    new Tdm();
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_FALSE(ui::Application::Instance()->Terminated());
+    EXPECT_EQ(mexer, "2023");
+    dm->cdsCabRel.Open();
+    EXPECT_EQ(dm->cdsCabRel.FieldByName("END_CGC")->AsString(),
+              QString::fromUtf8("Praça Marechal Deodoro, 100  -  CNPJ: 12.345.678/0001-90"));
+    dm->cdsEntidade.Open();
+    EXPECT_EQ(dm->cdsEntidade.RecordCount(), 4);
+    dm->ConexaoPCASP.Open();
+    EXPECT_TRUE(dm->ConexaoPCASP.Connected());
+    Finalize(nullptr);
 
     db::SqlConnection conn;
     test::Connect(conn, l.yearDb);
