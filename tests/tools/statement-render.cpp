@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Application app(argc, argv);
+    // The statements are read with the regional settings of Brazil, as the program runs there.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Prints one statement to a PDF or XLSX file."));
     parser.addHelpOption();
