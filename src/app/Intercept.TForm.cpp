@@ -1,5 +1,7 @@
 #include "app/Intercept.TForm.h"
 
+#include "analytics/GoogleAnalytics.h"
+
 const QStringList& ExcludeNames()
 {
     // The suite's wait and background windows, and windows of its sibling programs.
@@ -17,5 +19,5 @@ void TFormPageView(const QString& className)
 {
     if (ExcludeNames().contains(className))
         return;
-    // The analytics client is not part of the program yet: nothing is recorded.
+    Analytics()->PageView(className, className);
 }

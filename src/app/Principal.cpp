@@ -1,5 +1,8 @@
 #include "app/Principal.h"
 
+#include "controls/EFocCol.h"
+#include "controls/EXPStyle.h"
+#include "controls/SysColors.h"
 #include "data/BaseDados.h"
 #include "data/Funcoes.h"
 #include "data/TrataErros.h"
@@ -207,13 +210,23 @@ void TFrmPrincipal::buildLayout()
     for (int i = 0; i < 4; ++i) {
         StatusPanels[i] = new QLabel(StatusBar1);
         StatusPanels[i]->setAlignment(Qt::AlignCenter);
-        StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
+        StatusPanels[i]->setFrameShape(QFrame::NoFrame);
         StatusPanels[i]->setMinimumWidth(widths[i]);
         // the last panel takes the rest of the bar
         if (i < 3)
             StatusPanels[i]->setFixedWidth(widths[i]);
         StatusBar1->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
     }
+
+    // The flat-style painter and the focus colour act on every window of the program; controls
+    // tagged 99 keep their own look.
+    EvFocusColor1 = new TEvFocusColor(this);
+    EvFocusColor1->SetChangeFont(false);
+    EvFocusColor1->SetColor(ctl::clMoneyGreen());
+    EvFocusColor1->SetFont(ui::MakeFont(QStringLiteral("Tahoma"), 11));
+    EvFocusColor1->SetSkipTag(99);
+    EvXPStyle1 = new TEvXPStyle(this);
+    EvXPStyle1->SetSkipTag(99);
 
     connect(spAnexo, &QToolButton::clicked, this, [this] { spAnexoClick(); });
     connect(spSair, &QToolButton::clicked, this, [this] { spSairClick(); });

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 
 class QLabel;
+class TEvXPStyle;
+class TEvFocusColor;
 class QMdiArea;
 class QStatusBar;
 class QToolButton;
@@ -40,6 +42,8 @@ public:
     QWidget* PLeft;
     QWidget* PRight;
     QWidget* PCenter;
+    TEvFocusColor* EvFocusColor1;
+    TEvXPStyle* EvXPStyle1;
     QMdiArea* MdiArea;
     // The widths FormResize computes for the invisible side panels (may be negative).
     int PLeftWidth = 0;

@@ -1,23 +1,30 @@
 #include "app/Shutdown.h"
 
+#include "analytics/GoogleAnalytics.h"
+
 #include "app/Principal.h"
 #include "app/UImg.h"
 #include "data/BaseDados.h"
 #include "errors/uAppException.h"
+#include "platform/report/Fonts.h"
 #include "platform/ui/Application.h"
 
 void PrepareApplication(ui::Application& app)
 {
     app.setApplicationName(QStringLiteral("quorvex23"));
+    report::InstallFontSubstitutions();
     app.setQuitOnLastWindowClosed(false);
 }
 
 void Finalize(TFrmPrincipal* principal)
 {
     delete principal;
+    if (ui::Application* app = ui::Application::Instance())
+        app->ReleaseComponents();
     delete dm;
-    delete frmAppException;
-    frmAppException = nullptr;
+    ReleaseAppExceptionHandler();
     delete DMImg;
     ClearDataModuleGlobals();
+    // the analytics client goes last; its release waits for hits in flight
+    ReleaseAnalytics();
 }

@@ -18,6 +18,8 @@ struct CamposContexto {
     QString exercicio;                 // FExercicio, the exercise as four-digit text
     QString filtroFonte;               // FFiltroFonte, the MG source expression
     std::function<int()> nivelReceita; // GetNivelReceita, asked anew at each use
+    QString ufReceita;                 // F_UF_RECEITA, for the revenue joins of the balance matrix
+    QString estado;                    // FEstado, for the revenue joins of the balance matrix
 };
 
 // Operation 17: the current-account fields of the kind `contaCorrente`, answer kind `tipo`.

@@ -2,6 +2,7 @@
 
 #include "data/TrataErros.h"
 #include "data/classe.cadcli.h"
+#include "platform/report/Report.h"
 #include "platform/rtl/Convert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -207,4 +208,26 @@ void Tdm::ConexaoPCASPBeforeConnect(db::SqlConnection& Sender)
         finalizar(QStringLiteral("Base de Dados do sistema não encontrada ") + QStringLiteral("ZUQ_PCASP.FDB") +
                   QStringLiteral("!!! O Sistema será finalizado."));
     }
+}
+
+void Tdm::RBPrint(report::Report& R)
+{
+    db::DataSet* ds = R.DataPipeline();
+    // Moving through the rows while printing must repaint nothing.
+    if (ds && ds->Active() && !ds->IsEmpty())
+        ds->DisableControls();
+    R.Preview.Display = report::PageDisplay::Continuous;
+    R.Preview.Zoom = 100;
+    R.File.DefaultFormat = report::FileFormat::Pdf;
+    const QString autor = QStringLiteral("Tarquend Sociedade Civil Ltda. - Software");
+    R.Pdf.Author = autor;
+    R.Pdf.PdfA = true;
+    R.Xlsx.ApplicationName = QStringLiteral("VELD 8.0");
+    R.Xlsx.Author = autor;
+    R.Xlsx.ExportedKinds = report::ekText | report::ekImage | report::ekRichText | report::ekBarCode | report::ekOther;
+    R.Xlsx.OpenAfterWriting = true;
+    R.NoDataBehavior = report::NoData::BlankReport;
+    R.Print();
+    if (ds)
+        ds->EnableControls();
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <clocale>
 #include <stdexcept>
@@ -80,6 +81,40 @@ QString ServerScript()
     return QStringLiteral(VELD_SOURCE_DIR "/scripts/firebird-server");
 }
 
+namespace {
+int freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+}  // namespace
+
+PrivateServer::PrivateServer() : port_(freePort())
+{
+    env_ = {QStringLiteral("FB_TEST_PORT=%1").arg(port_), "FB_TEST_ROOT=" + root_.path()};
+}
+
+PrivateServer::~PrivateServer()
+{
+    stop();
+}
+
+bool PrivateServer::start()
+{
+    return Run("bash", {ServerScript(), "start"}, &out_, env_) == 0;
+}
+
+bool PrivateServer::stop()
+{
+    return Run("bash", {ServerScript(), "stop"}, &out_, env_) == 0;
+}
+
+QString PrivateServer::database(const QString& path) const
+{
+    return QStringLiteral("localhost/%1:").arg(port_) + path;
+}
+
 int Run(const QString& program, const QStringList& args, QString* output, const QStringList& extraEnv, int timeoutMs)
 {
     QProcess p;
@@ -105,8 +140,11 @@ Installation::Installation(const QStringList& accountingScripts, const QString& 
     root.mkpath("VELD_8/TABDEF");
     if (!accountingScripts.isEmpty())
         CreateDatabase(accountingDatabase(), accountingScripts);
+    // The rule object is created at start-up and reads the rules database's tables and rows.
     if (withRules)
-        CreateDatabase(rulesDatabase());
+        CreateDatabase(rulesDatabase(), QFile::exists(FixturePath("rules.sql"))
+                                            ? QStringList{"rules.sql", "rules-data.sql"}
+                                            : QStringList{});
     ini::IniFile ini(iniPath());
     ini.WriteString("VELD", "ano", year);
     ini.WriteString("VELD", "DLL", "");

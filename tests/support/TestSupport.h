@@ -3,6 +3,7 @@
 // local Firebird server started by scripts/firebird-server.
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace db {
@@ -34,6 +35,27 @@ bool ServerRunning();
 QString ServerDatabase(const QString& path);
 // The server script of the source tree.
 QString ServerScript();
+
+// A Firebird server of the test's own, on a free port and from a private root (the repository's
+// script), which the test may stop and start again; stopped when it goes.
+class PrivateServer {
+public:
+    PrivateServer();
+    ~PrivateServer();
+    bool start();
+    bool stop();
+    int port() const { return port_; }
+    // The database string that reaches `path` through this server.
+    QString database(const QString& path) const;
+    // The script's output of the last start or stop.
+    const QString& output() const { return out_; }
+
+private:
+    QTemporaryDir root_;
+    int port_;
+    QStringList env_;
+    QString out_;
+};
 
 // Runs a program and waits; its exit code (-1 when it could not run). Output in *output.
 int Run(const QString& program, const QStringList& args, QString* output = nullptr,

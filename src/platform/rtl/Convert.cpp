@@ -56,6 +56,25 @@ QChar DateSeparator()
     return u'/';
 }
 
+QStringList ShortDayNames()
+{
+    const QLocale loc;
+    QStringList out;
+    out << loc.dayName(7, QLocale::ShortFormat);  // Qt counts Monday as 1, Sunday as 7
+    for (int d = 1; d <= 6; ++d)
+        out << loc.dayName(d, QLocale::ShortFormat);
+    return out;
+}
+
+QStringList LongMonthNames()
+{
+    const QLocale loc;
+    QStringList out;
+    for (int m = 1; m <= 12; ++m)
+        out << loc.monthName(m, QLocale::LongFormat);
+    return out;
+}
+
 int StrToInt(const QString& text)
 {
     qint64 v = 0;
@@ -353,6 +372,22 @@ QString FormatFloat(const QString& format, double value)
     if (!s.hasDigits)
         return s.prefix + s.suffix;
     return applySection(s, ip, fp, autoMinus);
+}
+
+void CheckFloatFormat(const QString& format)
+{
+    QChar quote;
+    for (QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        }
+    }
+    const QStringList secs = splitSections(format);
+    if (!quote.isNull() || secs.size() > 3 || !parseSection(secs[0]).hasDigits)
+        throw EConvertError(QStringLiteral("'%1' is not a valid display format").arg(format));
 }
 
 QString DateToStr(const QDate& date)

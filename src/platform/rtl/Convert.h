@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace rtl {
 
@@ -28,6 +29,10 @@ QString FloatToStr(double value);
 // Rounds half away from zero at the shown decimals; a value that rounds to zero uses the zero
 // section (or the positive one) and never shows a minus sign.
 QString FormatFloat(const QString& format, double value);
+// Raises EConvertError ("'<format>' is not a valid display format") when FormatFloat cannot apply
+// `format`: more than three sections, an unclosed quote, or a first section without a digit
+// placeholder (it would show the same text whatever the value).
+void CheckFloatFormat(const QString& format);
 
 // Regional short date (dd/MM/yyyy under pt_BR) and date-time (time left out at midnight).
 QString DateToStr(const QDate& date);
@@ -46,9 +51,15 @@ QString DotDate(const QDate& date);
 double DateTimeToSerial(const QDateTime& dateTime);
 QDateTime SerialToDateTime(double serial);
 
-// The regional separators.
+// The regional separators. The date separator is the first character of the short date format
+// that is not a letter ("/" when the format has none).
 QChar DecimalSeparator();
 QChar ThousandSeparator();
 QChar DateSeparator();
+
+// Regional names: the seven short weekday names starting with Sunday, and the twelve long month
+// names (January first), as the regional settings spell them.
+QStringList ShortDayNames();
+QStringList LongMonthNames();
 
 }  // namespace rtl

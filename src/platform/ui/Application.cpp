@@ -44,6 +44,19 @@ void Application::HandleException(const std::exception& e)
     }
 }
 
+QObject* Application::Components()
+{
+    if (!components_)
+        components_ = new QObject(this);
+    return components_;
+}
+
+void Application::ReleaseComponents()
+{
+    delete components_;
+    components_ = nullptr;
+}
+
 void Application::Terminate()
 {
     terminated_ = true;

@@ -29,8 +29,14 @@ public:
 
     static Application* Instance();
 
+    // Objects made "through the application" (data modules that live until the end): their owner,
+    // and their release, which the shutdown runs before the shared data module goes.
+    QObject* Components();
+    void ReleaseComponents();
+
 private:
     bool terminated_ = false;
+    QObject* components_ = nullptr;
 };
 
 // Runs `f`; an exception it lets out goes to the application's exception event (or, without an

@@ -5,39 +5,11 @@
 #include "platform/db/SqlQuery.h"
 #include "support/TestSupport.h"
 
-#include <QRandomGenerator>
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace db;
 
 namespace {
-
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
-class PrivateServer {
-public:
-    PrivateServer() : port_(freePort())
-    {
-        env_ = {QStringLiteral("FB_TEST_PORT=%1").arg(port_), "FB_TEST_ROOT=" + root_.path()};
-    }
-    ~PrivateServer() { stop(); }
-    bool start() { return test::Run("bash", {test::ServerScript(), "start"}, &out_, env_) == 0; }
-    bool stop() { return test::Run("bash", {test::ServerScript(), "stop"}, &out_, env_) == 0; }
-    QString database(const QString& path) const { return QStringLiteral("localhost/%1:").arg(port_) + path; }
-    const QString& output() const { return out_; }
-
-private:
-    QTemporaryDir root_;
-    int port_;
-    QStringList env_;
-    QString out_;
-};
 
 TEST(ServerMode, TextsRoundTripAndALostConnectionIsMarkedAndReopens)
 {
@@ -56,7 +28,7 @@ TEST(ServerMode, TextsRoundTripAndALostConnectionIsMarkedAndReopens)
         q.ExecSQL();
     }  // the embedded engine lets go of the file before the server opens it
 
-    PrivateServer server;
+    test::PrivateServer server;
     ASSERT_TRUE(server.start()) << qPrintable(server.output());
     {
         SqlConnection wrong;

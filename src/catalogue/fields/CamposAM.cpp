@@ -1,0 +1,83 @@
+// Current-account fields of AM: one table for every exercise (the year is never read); its
+// select texts are selections of their own that also name supplier and revenue names.
+
+#include "catalogue/fields/Tabelas.h"
+
+namespace catalogue::campos {
+
+namespace am {
+namespace {
+constexpr const char* T1 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.BALCO, CONDIA_ZUQ.CODLO, COALESCE(CONDIA_ZUQ.ISF, CONPLA_ZUQ.IDENTIFICADOR_SUP_FINAN) AS ISF ";
+constexpr const char* T2 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FONCODIGO ";
+constexpr const char* T3 = "CONDIA_ZUQ.UG, CONDIA_ZUQ.FONCODIGO, CONDIA_ZUQ.BANCO, CONDIA_ZUQ.AGENCIA, CONDIA_ZUQ.CONTA ";
+constexpr const char* T4 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.BANCO, CONDIA_ZUQ.AGENCIA, CONDIA_ZUQ.CONTA ";
+constexpr const char* T5 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.CDCATEC ";
+constexpr const char* T6 = "CONDIA_ZUQ.UG, CONDIA_ZUQ.CODRE ";
+constexpr const char* T7 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FORN_IDENT, CONDIA_ZUQ.FORN_TIPO, DESFOR.NOME AS DESFOR_NOME, CONDIA_ZUQ.CODIF ";
+constexpr const char* T8 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FORN_IDENT, CONDIA_ZUQ.FORN_TIPO, DESFOR.NOME AS DESFOR_NOME, CONDIA_ZUQ.LICIT, CONDIA_ZUQ.NUMLIC, CONDIA_ZUQ.ANO_DOC, CONDIA_ZUQ.NDOC, CONDIA_ZUQ.CODIF ";
+constexpr const char* T9 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FORN_IDENT, CONDIA_ZUQ.FORN_TIPO, DESFOR.NOME AS DESFOR_NOME, CONDIA_ZUQ.CODIF, CONDIA_ZUQ.DATA_XML ";
+constexpr const char* T10 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FORN_IDENT, CONDIA_ZUQ.FORN_TIPO, DESFOR.NOME AS DESFOR_NOME, CONDIA_ZUQ.DATA_XML ";
+constexpr const char* T11 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FORN_IDENT, CONDIA_ZUQ.FORN_TIPO, DESFOR.NOME AS DESFOR_NOME ";
+constexpr const char* T12 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FORN_IDENT, CONDIA_ZUQ.FORN_TIPO, DESFOR.NOME AS DESFOR_NOME, CONDIA_ZUQ.ANO_DOC, CONDIA_ZUQ.NDOC, CONDIA_ZUQ.CODIF, CONDIA_ZUQ.CODLO ";
+constexpr const char* T13 = " CONDIA_ZUQ.UG, COALESCE(CONDIA_ZUQ.CONTRATO, CONDIA_ZUQ.NUMCONTRATO) AS CONTRATO, CONDIA_ZUQ.ANO_CONTRATO, CONDIA_ZUQ.CONTRATO_ADIT, CONDIA_ZUQ.CONTRATO_ADIT_ANO, COALESCE(CONDIA_ZUQ.FORN_IDENT, DF_CONTR.AUDESP_NUMERO) AS FORN_IDENT, COALESCE(CONDIA_ZUQ.FORN_TIPO, DF_CONTR.CODTIP) AS FORN_TIPO, COALESCE(DESFOR.NOME, DF_CONTR.NOME) AS DESFOR_NOME ";
+constexpr const char* T14 = " CONDIA_ZUQ.UG, COALESCE(CONDIA_ZUQ.CONTRATO, CONDIA_ZUQ.NUMCONTRATO) AS CONTRATO, CONDIA_ZUQ.ANO_CONTRATO, CONDIA_ZUQ.CONTRATO_TIPO, CONDIA_ZUQ.CONTRATO_ADIT, CONDIA_ZUQ.CONTRATO_ADIT_ANO ";
+constexpr const char* T15 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.CODRE, RECTAB.NOMRE AS RECTAB_NOME ";
+constexpr const char* T16 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FORN_TIPO, CONDIA_ZUQ.FORN_IDENT, DESFOR.NOME AS DESFOR_NOME, CONDIA_ZUQ.CODIF ";
+constexpr const char* T17 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FORN_IDENT, CONDIA_ZUQ.CODIF, CONDIA_ZUQ.FONCODIGO";
+constexpr const char* T18 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FORN_IDENT, CONDIA_ZUQ.CODIF ";
+constexpr const char* T19 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FONCODIGO, CONDIA_ZUQ.CDFUNCAO, CONDIA_ZUQ.CDSUBFUNCAO,  SUBSTRING(CONDIA_ZUQ.CDCATEC FROM 3 FOR 1) AS CATEC_GRUPO, CONDIA_ZUQ.ANO_DOC, CONDIA_ZUQ.NDOC, CASE WHEN FICHA_DES >= 8000 AND FICHA_DES < 9000 THEN '2' ELSE '1' END AS TIPO_RECURSO ";
+constexpr const char* T20 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FONCODIGO, CONDIA_ZUQ.CDFUNCAO, CONDIA_ZUQ.CDSUBFUNCAO, SUBSTRING(CONDIA_ZUQ.CDCATEC FROM 3 FOR 1), CONDIA_ZUQ.ANO_DOC, CONDIA_ZUQ.NDOC, CASE WHEN FICHA_DES >= 8000 AND FICHA_DES < 9000 THEN '2' ELSE '1' END ";
+constexpr const char* T21 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.ANO_CONV, CONDIA_ZUQ.NUMCONV, DESFOR.NOME AS DESFOR_NOME ";
+constexpr const char* T22 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.ANO_CONV, CONDIA_ZUQ.NUMCONV, COALESCE(DESFOR.NOME, DF_CONC.NOME) AS DESFOR_NOME ";
+constexpr const char* T23 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.FORN_TIPO, CONDIA_ZUQ.FORN_IDENT, DESFOR.NOME AS DESFOR_NOME ";
+constexpr const char* T24 = " CONDIA_ZUQ.UG, DESFOR.NOME AS DESFOR_NOME, CONDIA_ZUQ.ANO_DOC, CONDIA_ZUQ.NDOC ";
+constexpr const char* T25 = " CONDIA_ZUQ.UG, RECTAB.NOMRE AS RECTAB_NOME ";
+constexpr const char* T26 = " CONDIA_ZUQ.UG, CONDIA_ZUQ.CDPROGRAMA, CONDIA_ZUQ.CDPROJATIV, CONDIA_ZUQ.CDACAO ";
+
+Tabela Montar()
+{
+    return Tabela({BandaUnica({
+        Caso({0}).A({"UG", "BALCO", "CODLO", "ISF"}).S(T1).G(none),
+        Caso({1}).A({"UG", "CODLO", "FONCODIGO"}).S(T2).G(igualS),
+        Caso({2}).A({"FONCODIGO", "BANCO", "AGENCIA", "CONTA"}).S(T3).G(igualS),
+        Caso({3}).A({"BANCO", "AGENCIA", "CONTA"}).S(T4).G(igualS),
+        Caso({4}).A({"CODLO", "CDCATEC"}).S(T5).G(igualS),
+        Caso({5}).A({"CODRE"}).S(T6).G(igualS),
+        Caso({6}).A({"UG", "BALCO", "CODLO", "FORN_TIPO", "FORN_IDENT", "CODIF"}).S(T7).G(semAliasS),
+        Caso({7}).A({"UG", "BALCO", "CODLO", "FORN_TIPO", "FORN_IDENT", "CODIF", "NUMLIC", "LICIT"})
+            .S(T8).G(semAliasS),
+        Caso({8}).A({"UG", "BALCO", "CODLO", "FORN_TIPO", "FORN_IDENT", "CODIF", "DATA_XML"}).S(T9).G(semAliasS),
+        Caso({9}).A({"UG", "BALCO", "CODLO", "FORN_TIPO", "FORN_IDENT", "CODIF", "DATA_XML"}).S(T10).G(semAliasS),
+        Caso({10, 11}).A({"UG", "BALCO", "FORN_TIPO", "FORN_IDENT", "CODIF"}).S(T11).G(semAliasS),
+        Caso({12}).A({"UG", "BALCO", "FORN_TIPO", "FORN_IDENT", "CODLO", "NDOC"}).S(T12).G(semAliasS),
+        Caso({13}).A({"UG", "BALCO", "CONTRATO", "ANO_CONTRATO", "CONTRATO_ADIT", "CONTRATO_ADIT_ANO", "CODIF"})
+            .S(T13).G(semAliasS),
+        Caso({14})
+            .A({"UG", "BALCO", "CONTRATO", "ANO_CONTRATO", "CONTRATO_TIPO", "CONTRATO_ADIT", "CONTRATO_ADIT_ANO"})
+            .S(T14).G(semAliasS),
+        Caso({15, 30}).A({"UG", "BALCO", "CODRE"}).S(T15).G(semAliasS),
+        Caso({16}).A({"UG", "BALCO", "FORN_TIPO", "FORN_IDENT", "CODIF"}).S(T16).G(semAliasS),
+        Caso({17}).A({"UG", "BALCO", "CODLO", "FORN_TIPO", "FORN_IDENT", "CODIF", "FONCODIGO"}).S(T17).G(igualS),
+        Caso({18}).A({"UG", "BALCO", "FORN_TIPO", "FORN_IDENT", "CODIF"}).S(T18).G(igualS),
+        Caso({19})
+            .A({"UG", "BALCO", "CODLO", "FONCODIGO", "CDFUNCAO", "CDSUBFUNCAO", "CDCATEC", "ANO_DOC", "NDOC"})
+            .S(T19).G(T20),
+        Caso({20, 21, 23, 24, 25}).A({"UG", "BALCO", "ANO_CONV", "NUMCONV", "FORN_TIPO", "FORN_IDENT"})
+            .S(T21).G(semAliasS),
+        Caso({22}).A({"UG", "BALCO", "ANO_CONV", "NUMCONV", "FORN_TIPO", "FORN_IDENT"}).S(T22).G(semAliasS),
+        Caso({26, 27, 29}).A({"UG", "BALCO", "FORN_TIPO", "FORN_IDENT"}).S(T23).G(semAliasS),
+        Caso({28}).A({"UG", "BALCO", "FORN_TIPO", "FORN_IDENT", "CODLO", "NDOC"}).S(T24).G(semAliasS),
+        Caso({31, 32}).A({"UG", "BALCO", "CODRE"}).S(T25).G(semAliasS),
+        Caso({33}).A({"UG", "BALCO", "CODLO", "CDPROGRAMA", "CDPROJATIV", "CDACAO"}).S(T26).G(igualS),
+    })});
+}
+}  // namespace
+}  // namespace am
+
+const Tabela& TabelaAM()
+{
+    static const Tabela tabela = am::Montar();
+    return tabela;
+}
+
+}  // namespace catalogue::campos

@@ -1,0 +1,842 @@
+#include "platform/report/Paginator.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/report/Fonts.h"
+#include "platform/report/ReportErrors.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+constexpr double kEps = 1e-6;
+constexpr int kMeasureDpi = 1200;
+
+double pxToMm(double px)
+{
+    return px * 25.4 / kMeasureDpi;
+}
+
+double ptToMm(double pt)
+{
+    return pt * 25.4 / 72.0;
+}
+
+bool isNumeric(db::FieldType t)
+{
+    switch (t) {
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+    case db::FieldType::LargeInt:
+    case db::FieldType::Float:
+    case db::FieldType::BCD:
+    case db::FieldType::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isText(db::FieldType t)
+{
+    return t == db::FieldType::String || t == db::FieldType::Memo;
+}
+
+// Calls fn for every component of a band, regions' children after their region; not inside sub-reports.
+template <class Fn>
+void forEachComponent(std::vector<std::unique_ptr<Component>>& list, Fn&& fn)
+{
+    for (auto& c : list) {
+        fn(*c);
+        if (auto* region = dynamic_cast<Region*>(c.get()))
+            forEachComponent(region->Children, fn);
+    }
+}
+
+std::vector<Band*> bandsOf(Body& b)
+{
+    std::vector<Band*> out;
+    for (Band* band : {b.Title.get(), b.Header.get(), b.Detail.get(), b.Summary.get(), b.Footer.get()})
+        if (band)
+            out.push_back(band);
+    for (auto& g : b.Groups) {
+        if (g->Header)
+            out.push_back(g->Header.get());
+        if (g->Footer)
+            out.push_back(g->Footer.get());
+    }
+    return out;
+}
+
+QString bandName(const Band& b)
+{
+    if (!b.Name().isEmpty())
+        return b.Name();
+    switch (b.Kind()) {
+    case BandKind::Title: return QStringLiteral("título");
+    case BandKind::Header: return QStringLiteral("cabeçalho");
+    case BandKind::Detail: return QStringLiteral("detalhe");
+    case BandKind::Summary: return QStringLiteral("sumário");
+    case BandKind::Footer: return QStringLiteral("rodapé");
+    case BandKind::GroupHeader: return QStringLiteral("cabeçalho de grupo");
+    case BandKind::GroupFooter: return QStringLiteral("rodapé de grupo");
+    }
+    return QString();
+}
+
+// One row kept aside: group footers and the summary show the last row of what they close, after
+// the pipeline has moved past it.
+class RowSnapshot : public db::DataSet {
+public:
+    void Bind(const db::DataSet& ds)
+    {
+        bindFields(ds.FieldDefList());
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            Fields(i)->DisplayFormat = ds.Fields(i)->DisplayFormat;
+        values_.assign(size_t(ds.FieldCount()), QVariant());
+        setState(db::DataSetState::Browse);
+    }
+    void Capture(const db::DataSet& ds, const std::vector<int>& cols)
+    {
+        for (int c : cols)
+            values_[size_t(c)] = ds.RawValue(c);
+    }
+    void Open() override {}
+    void Close() override {}
+    void First() override {}
+    void Next() override {}
+    bool Eof() const override { return true; }
+    bool Bof() const override { return true; }
+    int RecordCount() const override { return 1; }
+    QVariant RawValue(int col) const override { return values_[size_t(col)]; }
+
+private:
+    std::vector<QVariant> values_;
+};
+
+PageItem rectItem(float x, float y, float w, float h, QRgb fill, float pen, QRgb penColor)
+{
+    PageItem item;
+    item.kind = PageItem::Kind::Rect;
+    item.exportKind = ekShape;
+    item.x = x;
+    item.y = y;
+    item.w = w;
+    item.h = h;
+    item.fill = fill;
+    item.pen = pen;
+    item.color = penColor;
+    return item;
+}
+
+double scaledToDouble(__int128 v, int scale)
+{
+    long double d = static_cast<long double>(v);
+    for (int i = 0; i < scale; ++i)
+        d /= 10;
+    return double(d);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Text measurement
+
+TextMeasurer::TextMeasurer() : device_(1, 1, QImage::Format_RGB32)
+{
+    const int dpm = int(std::lround(kMeasureDpi / 0.0254));
+    device_.setDotsPerMeterX(dpm);
+    device_.setDotsPerMeterY(dpm);
+}
+
+const QFontMetricsF& TextMeasurer::metrics(const PageList& list, int font)
+{
+    if (size_t(font) >= metrics_.size())
+        metrics_.resize(size_t(font) + 1);
+    auto& m = metrics_[size_t(font)];
+    if (!m)
+        m = std::make_unique<QFontMetricsF>(MakeFont(list.fonts[size_t(font)]), &device_);
+    return *m;
+}
+
+double TextMeasurer::Width(const PageList& list, int font, const QString& text)
+{
+    return pxToMm(metrics(list, font).horizontalAdvance(text));
+}
+
+bool TextMeasurer::MayExceed(const PageList& list, int font, const QString& text, double width)
+{
+    return text.size() * pxToMm(metrics(list, font).maxWidth()) > width;
+}
+
+double TextMeasurer::LineHeight(const PageList& list, int font)
+{
+    return pxToMm(metrics(list, font).lineSpacing());
+}
+
+QStringList TextMeasurer::Lines(const PageList& list, int font, const QString& text, double width, bool wrap)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    const QStringList paragraphs = t.split(u'\n');
+    if (!wrap)
+        return paragraphs;
+    QStringList out;
+    for (const QString& para : paragraphs) {
+        if (Width(list, font, para) <= width + kEps) {
+            out << para;
+            continue;
+        }
+        QString line;
+        for (const QString& word : para.split(u' ', Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (Width(list, font, candidate) <= width + kEps) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                out << line;
+            line = word;
+            // a word wider than the box is cut where it must be
+            while (line.size() > 1 && Width(list, font, line) > width + kEps) {
+                int n = line.size() - 1;
+                while (n > 1 && Width(list, font, line.left(n)) > width + kEps)
+                    --n;
+                out << line.left(n);
+                line = line.mid(n);
+            }
+        }
+        out << line;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+double DBCalc::Value() const
+{
+    return shown_;
+}
+
+// The state of one pipeline being printed (the report's or a sub-report's).
+struct Paginator::BodyRun {
+    explicit BodyRun(Body& b) : body(b) {}
+    Body& body;
+    db::DataSet* ds = nullptr;
+    db::DataSet* source = nullptr;  // where data components read: the pipeline or `prev`
+    RowSnapshot prev;
+    std::vector<int> captured;      // columns kept in `prev`
+    std::vector<QVariant> groupValues;
+    std::vector<int> groupInstance;
+    std::vector<DBCalc*> calcs;
+    QHash<const DBCalc*, std::vector<__int128>> ahead;  // look-ahead totals per scope instance
+    bool titlePrinted = false;
+    int keepGroup = -1;             // the keep-together group whose instances `kept` holds
+    std::vector<Instance> kept;
+};
+
+Paginator::Paginator(Report& report, PageList& out) : r_(report), out_(out) {}
+
+Paginator::~Paginator() = default;
+
+QString Paginator::describe(const Component& c) const
+{
+    const QString report = r_.Name().isEmpty() ? QStringLiteral("relatório") : QStringLiteral("relatório \"%1\"").arg(r_.Name());
+    const QString comp = c.Name().isEmpty()
+                             ? QStringLiteral("um componente da banda \"%1\"").arg(bandName(*c.Owner()))
+                             : QStringLiteral("componente \"%1\"").arg(c.Name());
+    return report + QStringLiteral(", ") + comp;
+}
+
+void Paginator::checkFormat(const QString& format, const Component& c, const QString& what)
+{
+    if (format.isEmpty() || goodFormats_.contains(format))
+        return;
+    try {
+        rtl::CheckFloatFormat(format);
+    } catch (const rtl::EConvertError&) {
+        ReportError(QStringLiteral("%1: o formato de exibição \"%2\" não pode ser aplicado a %3")
+                        .arg(describe(c), format, what));
+    }
+    goodFormats_.insert(format);
+}
+
+void Paginator::Validate()
+{
+    validateBody(r_.Main);
+}
+
+void Paginator::validateBody(Body& body)
+{
+    db::DataSet* ds = body.Pipeline;
+    if (!body.PipelineName.isEmpty()) {
+        if (!ds)
+            ReportError(QStringLiteral("Relatório \"%1\": o pipeline \"%2\" não foi ligado a um conjunto de dados")
+                            .arg(r_.Name(), body.PipelineName));
+        if (!ds->Active())
+            ReportError(QStringLiteral("Relatório \"%1\": o conjunto de dados do pipeline \"%2\" está fechado")
+                            .arg(r_.Name(), body.PipelineName));
+    }
+    auto fieldOf = [&](const QString& name, const QString& who) -> db::Field* {
+        db::Field* f = ds->FindField(name);
+        if (!f)
+            ReportError(QStringLiteral("%1: o campo \"%2\" não existe no pipeline \"%3\"").arg(who, name, body.PipelineName));
+        return f;
+    };
+    for (auto& g : body.Groups) {
+        const QString who = QStringLiteral("Relatório \"%1\", grupo \"%2\"").arg(r_.Name(), g->Name());
+        breakIndex_.insert(g.get(), fieldOf(g->BreakField, who)->Index());
+    }
+    for (Band* band : bandsOf(body)) {
+        forEachComponent(band->Components, [&](Component& c) {
+            if (auto* t = dynamic_cast<DBText*>(&c)) {
+                db::Field* f = fieldOf(t->DataField, describe(c));
+                fieldIndex_.insert(t, f->Index());
+                if (!t->DisplayFormat.isEmpty() && !isNumeric(f->DataType()) && !isText(f->DataType()))
+                    ReportError(QStringLiteral("%1: o formato de exibição \"%2\" não pode ser aplicado ao campo \"%3\" (%4)")
+                                    .arg(describe(c), t->DisplayFormat, f->FieldName(),
+                                         QString::fromLatin1(db::FieldTypeName(f->DataType()))));
+                checkFormat(t->DisplayFormat, c, QStringLiteral("o campo \"%1\"").arg(f->FieldName()));
+            } else if (auto* calc = dynamic_cast<DBCalc*>(&c)) {
+                db::Field* f = fieldOf(calc->DataField, describe(c));
+                if (!isNumeric(f->DataType()))
+                    ReportError(QStringLiteral("%1: o campo \"%2\" não é numérico e não pode ser somado")
+                                    .arg(describe(c), f->FieldName()));
+                fieldIndex_.insert(calc, f->Index());
+                checkFormat(calc->DisplayFormat, c, QStringLiteral("a soma de \"%1\"").arg(f->FieldName()));
+                int reset = -1;
+                if (!calc->ResetGroup.isEmpty()) {
+                    for (size_t i = 0; i < body.Groups.size(); ++i)
+                        if (body.Groups[i]->Name().compare(calc->ResetGroup, Qt::CaseInsensitive) == 0)
+                            reset = int(i);
+                    if (reset < 0)
+                        ReportError(QStringLiteral("%1: o grupo \"%2\" não existe neste relatório")
+                                        .arg(describe(c), calc->ResetGroup));
+                }
+                resetIndex_.insert(calc, reset);
+            } else if (auto* v = dynamic_cast<Variable*>(&c)) {
+                checkFormat(v->DisplayFormat, c, QStringLiteral("a variável"));
+            } else if (auto* sub = dynamic_cast<SubReport*>(&c)) {
+                validateBody(sub->Body);
+            }
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+void Paginator::Run()
+{
+    out_.width = r_.PageSize.width();
+    out_.height = r_.PageSize.height();
+    db::DataSet* ds = r_.Main.Pipeline;
+    if (ds && r_.NoDataBehavior == NoData::BlankPage) {
+        ds->First();
+        if (ds->Eof()) {
+            out_.pages.emplace_back();
+            out_.outline.push_back({0, QStringLiteral("Página 1"), 0, 0});
+            return;
+        }
+    }
+    runBody(r_.Main, true);
+}
+
+void Paginator::newPage()
+{
+    if (page_)
+        finishPage();
+    out_.pages.emplace_back();
+    page_ = &out_.pages.back();
+    const int index = int(out_.pages.size()) - 1;
+    out_.outline.push_back({0, QStringLiteral("Página %1").arg(index + 1), index, 0});
+    y_ = r_.Margins.top();
+    const Band* footer = r_.Main.Footer.get();
+    limit_ = r_.PageSize.height() - r_.Margins.bottom() - (footer && footer->Visible ? footer->Height : 0);
+    if (r_.Main.Header && mainRun_) {
+        if (auto inst = layout(*r_.Main.Header, *mainRun_)) {
+            put(*inst);
+            y_ += inst->height;
+        }
+    }
+    for (BodyRun* run : active_) {
+        if (run->body.TitleEveryPage && run->titlePrinted && run->body.Title) {
+            if (auto inst = layout(*run->body.Title, *run)) {
+                put(*inst);
+                y_ += inst->height;
+            }
+        }
+    }
+    contentTop_ = y_;
+}
+
+void Paginator::finishPage()
+{
+    if (!page_)
+        return;
+    if (r_.Main.Footer && mainRun_) {
+        if (auto inst = layout(*r_.Main.Footer, *mainRun_)) {
+            y_ = r_.PageSize.height() - r_.Margins.bottom() - r_.Main.Footer->Height;
+            put(*inst);
+        }
+    }
+    page_ = nullptr;
+}
+
+void Paginator::ensureSpace(double height)
+{
+    if (!page_ || (y_ + height > limit_ + kEps && y_ > contentTop_ + kEps))
+        newPage();
+}
+
+void Paginator::put(Instance& inst)
+{
+    const float dy = float(y_);
+    page_->items.reserve(page_->items.size() + inst.items.size());
+    for (PageItem& item : inst.items) {
+        item.y += dy;
+        page_->items.push_back(std::move(item));
+    }
+    inst.items.clear();
+    for (auto& [calc, sum] : inst.sums)
+        calc->placed_ = sum;
+    const int index = int(out_.pages.size()) - 1;
+    for (auto& [level, text] : inst.outline)
+        out_.outline.push_back({level, text, index, dy});
+    inst.outline.clear();
+}
+
+void Paginator::output(Instance&& inst)
+{
+    if (kept_)
+        kept_->push_back(std::move(inst));
+    else
+        place(inst);
+}
+
+void Paginator::place(Instance& inst)
+{
+    ensureSpace(inst.staticHeight);
+    const double top = y_;
+    const int page = int(out_.pages.size());
+    put(inst);
+    if (inst.subs.empty()) {
+        y_ += inst.height;
+        return;
+    }
+    std::stable_sort(inst.subs.begin(), inst.subs.end(),
+                     [](const SubReport* a, const SubReport* b) { return a->Top < b->Top; });
+    const SubReport* prev = nullptr;
+    for (SubReport* sub : inst.subs) {
+        // each sub-report keeps its distance from the end of the previous one, however far that grew
+        y_ = prev ? y_ + std::max(0.0, sub->Top - (prev->Top + prev->Height)) : top + sub->Top;
+        runBody(sub->Body, false);
+        prev = sub;
+    }
+    if (int(out_.pages.size()) == page)
+        y_ = std::max(y_, top + inst.staticHeight);
+}
+
+void Paginator::flushKept()
+{
+    std::vector<Instance> list = std::move(*kept_);
+    kept_ = nullptr;
+    double total = 0;
+    for (const Instance& i : list)
+        total += i.subs.empty() ? i.height : i.staticHeight;
+    // moved whole to the next page when it does not fit here but fits a page of its own
+    if (page_ && y_ + total > limit_ + kEps && y_ > contentTop_ + kEps && total <= limit_ - contentTop_ + kEps)
+        newPage();
+    for (Instance& i : list)
+        place(i);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bodies: title, groups and details over the pipeline, summary
+
+void Paginator::prescan(BodyRun& run)
+{
+    db::DataSet* ds = run.ds;
+    const size_t ng = run.body.Groups.size();
+    std::vector<QVariant> values(ng);
+    std::vector<int> instance(ng, -1);
+    std::vector<DBCalc*> ahead;
+    for (DBCalc* c : run.calcs)
+        if (c->LookAhead) {
+            ahead.push_back(c);
+            run.ahead[c] = resetIndex_.value(c) < 0 ? std::vector<__int128>{0} : std::vector<__int128>{};
+        }
+    bool open = false;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        size_t level = open ? ng : 0;
+        if (open)
+            for (size_t g = 0; g < ng; ++g)
+                if (ds->RawValue(breakIndex_.value(run.body.Groups[g].get())) != values[g]) {
+                    level = g;
+                    break;
+                }
+        for (size_t g = level; g < ng; ++g) {
+            values[g] = ds->RawValue(breakIndex_.value(run.body.Groups[g].get()));
+            ++instance[g];
+            for (DBCalc* c : ahead)
+                if (resetIndex_.value(c) == int(g))
+                    run.ahead[c].push_back(0);
+        }
+        open = true;
+        for (DBCalc* c : ahead)
+            run.ahead[c].back() += ds->Fields(fieldIndex_.value(c))->AsScaled(c->scale_);
+    }
+}
+
+void Paginator::runBody(Body& body, bool main)
+{
+    BodyRun run(body);
+    run.ds = body.Pipeline;
+    run.source = run.ds;
+    for (Band* band : bandsOf(body))
+        forEachComponent(band->Components, [&](Component& c) {
+            if (auto* calc = dynamic_cast<DBCalc*>(&c)) {
+                calc->sum_ = 0;
+                calc->placed_ = 0;
+                calc->shown_ = 0;
+                calc->scale_ = std::clamp(run.ds->Fields(fieldIndex_.value(calc))->Scale(), 4, 8);
+                run.calcs.push_back(calc);
+            } else if (dynamic_cast<DBText*>(&c)) {
+                run.captured.push_back(fieldIndex_.value(&c));
+            }
+        });
+    if (run.ds)
+        run.prev.Bind(*run.ds);
+    std::sort(run.captured.begin(), run.captured.end());
+    run.captured.erase(std::unique(run.captured.begin(), run.captured.end()), run.captured.end());
+
+    // sums shown ahead are known before anything prints, the title included
+    if (std::any_of(run.calcs.begin(), run.calcs.end(), [](const DBCalc* c) { return c->LookAhead; }))
+        prescan(run);
+    active_.push_back(&run);
+    if (main) {
+        mainRun_ = &run;
+        newPage();
+    }
+    printBand(body.Title.get(), run);
+    run.titlePrinted = true;
+
+    if (!run.ds) {
+        printBand(body.Detail.get(), run);
+    } else {
+        db::DataSet* ds = run.ds;
+        const size_t ng = body.Groups.size();
+        run.groupValues.assign(ng, QVariant());
+        run.groupInstance.assign(ng, -1);
+        bool open = false;
+        bool any = false;
+        auto close = [&](size_t level) {
+            run.source = &run.prev;
+            for (size_t g = ng; g-- > level;) {
+                printBand(body.Groups[g]->Footer.get(), run);
+                if (run.keepGroup == int(g)) {
+                    run.keepGroup = -1;
+                    flushKept();
+                }
+            }
+            run.source = ds;
+        };
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            any = true;
+            size_t level = open ? ng : 0;
+            if (open)
+                for (size_t g = 0; g < ng; ++g)
+                    if (ds->RawValue(breakIndex_.value(body.Groups[g].get())) != run.groupValues[g]) {
+                        level = g;
+                        break;
+                    }
+            if (open && level < ng)
+                close(level);
+            for (size_t g = level; g < ng; ++g) {
+                Group& group = *body.Groups[g];
+                run.groupValues[g] = ds->RawValue(breakIndex_.value(&group));
+                ++run.groupInstance[g];
+                for (DBCalc* c : run.calcs)
+                    if (resetIndex_.value(c) == int(g))
+                        c->sum_ = 0;
+                pendingOutline_.emplace_back(int(g) + 1, ds->Fields(breakIndex_.value(&group))->DisplayText());
+                if (group.KeepTogether && !kept_) {
+                    run.keepGroup = int(g);
+                    kept_ = &run.kept;
+                }
+                printBand(group.Header.get(), run);
+            }
+            open = true;
+            for (DBCalc* c : run.calcs)
+                c->sum_ += ds->Fields(fieldIndex_.value(c))->AsScaled(c->scale_);
+            printBand(body.Detail.get(), run);
+            run.prev.Capture(*ds, run.captured);
+        }
+        if (open)
+            close(0);
+        if (any)
+            run.source = &run.prev;
+    }
+    printBand(body.Summary.get(), run);
+    pendingOutline_.clear();
+    active_.pop_back();
+    if (main) {
+        finishPage();
+        mainRun_ = nullptr;
+    }
+}
+
+void Paginator::printBand(Band* band, BodyRun& run)
+{
+    if (!band)
+        return;
+    auto inst = layout(*band, run);
+    if (!inst)
+        return;
+    inst->outline = std::move(pendingOutline_);
+    pendingOutline_.clear();
+    output(std::move(*inst));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bands and components
+
+std::optional<Paginator::Instance> Paginator::layout(Band& band, BodyRun& run)
+{
+    if (band.BeforePrint)
+        band.BeforePrint();
+    if (!band.Visible)
+        return std::nullopt;
+    Instance inst;
+    inst.band = &band;
+    std::vector<std::pair<Component*, size_t>> geometry;  // items to stretch: (owner, item index)
+    double growth = 0;
+    for (auto& c : band.Components)
+        layoutComponent(*c, run, inst, geometry, growth);
+    if (!band.Grows)
+        growth = 0;
+    if (growth > kEps) {
+        for (auto& [c, index] : geometry) {
+            PageItem& item = inst.items[index];
+            auto* line = dynamic_cast<Line*>(c);
+            if (line && line->LinePosition == Line::Position::Bottom)
+                item.y += float(growth);
+            else if (!line || line->LinePosition == Line::Position::Left || line->LinePosition == Line::Position::Right)
+                item.h += float(growth);
+        }
+    }
+    inst.height = band.Height + growth;
+    inst.staticHeight = inst.height;
+    if (&run == mainRun_ && band.Kind() != BandKind::Header && band.Kind() != BandKind::Footer)
+        for (DBCalc* calc : run.calcs)
+            inst.sums.emplace_back(calc, calc->sum_);
+    if (!inst.subs.empty()) {
+        double bottom = 0;
+        forEachComponent(band.Components, [&](Component& c) {
+            if (!dynamic_cast<SubReport*>(&c) && c.Visible)
+                bottom = std::max(bottom, c.Top + c.Height);
+        });
+        inst.staticHeight = std::min(inst.height, bottom + growth);
+    }
+    return inst;
+}
+
+QString Paginator::numberText(const QString& format, double value, const Component& c)
+{
+    if (format.isEmpty())
+        return rtl::FloatToStr(value);
+    checkFormat(format, c, QStringLiteral("um valor numérico"));
+    return rtl::FormatFloat(format, value);
+}
+
+QString Paginator::fieldText(const DBText& t, BodyRun& run, bool& numeric, double& value, QString& format)
+{
+    db::Field* f = run.source->Fields(fieldIndex_.value(&t));
+    if (f->IsNull())
+        return QString();
+    const db::FieldType type = f->DataType();
+    if (isNumeric(type)) {
+        value = f->AsFloat();
+        if (t.BlankWhenZero && value == 0)
+            return QString();
+        numeric = true;
+        format = t.DisplayFormat.isEmpty() ? f->DisplayFormat : t.DisplayFormat;
+        return format.isEmpty() ? f->AsString() : numberText(format, value, t);
+    }
+    if (t.DisplayFormat.isEmpty())
+        return f->DisplayText();
+    if (!isText(type))
+        ReportError(QStringLiteral("%1: o formato de exibição \"%2\" não pode ser aplicado ao campo \"%3\" (%4)")
+                        .arg(describe(t), t.DisplayFormat, f->FieldName(), QString::fromLatin1(db::FieldTypeName(type))));
+    // a code kept as text ("1" with "000") is shown through the format; other text as it is
+    const QString s = f->AsString();
+    double d = 0;
+    if (rtl::TryStrToFloat(s, d))
+        return numberText(t.DisplayFormat, d, t);
+    return s;
+}
+
+void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
+                                std::vector<std::pair<Component*, size_t>>& geometry, double& growth)
+{
+    if (c.OnPrint)
+        c.OnPrint();
+    if (!c.Visible)
+        return;
+    const float x = float(r_.Margins.left() + c.Left);
+    const float y = float(c.Top);
+    const float w = float(c.Width);
+    const float h = float(c.Height);
+
+    if (auto* sub = dynamic_cast<SubReport*>(&c)) {
+        inst.subs.push_back(sub);
+        return;
+    }
+    if (auto* line = dynamic_cast<Line*>(&c)) {
+        PageItem item;
+        item.kind = PageItem::Kind::Line;
+        item.exportKind = ekLine;
+        item.color = line->Color.rgba();
+        item.pen = float(ptToMm(line->Weight));
+        const float half = item.pen / 2;
+        switch (line->LinePosition) {
+        case Line::Position::Top: item.x = x; item.y = y + half; item.w = w; break;
+        case Line::Position::Bottom: item.x = x; item.y = y + h - half; item.w = w; break;
+        case Line::Position::Left: item.x = x + half; item.y = y; item.h = h; break;
+        case Line::Position::Right: item.x = x + w - half; item.y = y; item.h = h; break;
+        }
+        inst.items.push_back(std::move(item));
+        if (line->StretchWithBand)
+            geometry.emplace_back(&c, inst.items.size() - 1);
+        return;
+    }
+    if (auto* shape = dynamic_cast<Shape*>(&c)) {
+        if (shape->PenWidth > 0 || shape->Filled) {
+            inst.items.push_back(rectItem(x, y, w, h, shape->Filled ? shape->BrushColor.rgba() : 0,
+                                          shape->PenWidth > 0 ? float(ptToMm(shape->PenWidth)) : 0,
+                                          shape->PenColor.rgba()));
+            if (shape->StretchWithBand)
+                geometry.emplace_back(&c, inst.items.size() - 1);
+        }
+        if (auto* region = dynamic_cast<Region*>(&c))
+            for (auto& child : region->Children)
+                layoutComponent(*child, run, inst, geometry, growth);
+        return;
+    }
+    auto* t = dynamic_cast<TextComponent*>(&c);
+    if (!t)
+        return;
+
+    QString text;
+    bool numeric = false;
+    double value = 0;
+    QString format;
+    if (auto* label = dynamic_cast<Label*>(&c)) {
+        text = label->Caption;
+    } else if (auto* dbText = dynamic_cast<DBText*>(&c)) {
+        text = fieldText(*dbText, run, numeric, value, format);
+    } else if (auto* calc = dynamic_cast<DBCalc*>(&c)) {
+        const BandKind kind = calc->Owner()->Kind();
+        __int128 sum = kind == BandKind::Header || kind == BandKind::Footer ? calc->placed_ : calc->sum_;
+        if (calc->LookAhead) {
+            const int reset = resetIndex_.value(calc);
+            const auto& totals = run.ahead[calc];
+            const size_t at = reset < 0 ? 0 : size_t(std::max(0, run.groupInstance[size_t(reset)]));
+            sum = at < totals.size() ? totals[at] : 0;
+        }
+        value = scaledToDouble(sum, calc->scale_);
+        calc->shown_ = value;
+        numeric = true;
+        format = calc->DisplayFormat;
+        text = calc->BlankWhenZero && sum == 0 ? QString() : numberText(format, value, c);
+    } else if (auto* var = dynamic_cast<Variable*>(&c)) {
+        const int type = var->Value.metaType().id();
+        if (type == QMetaType::QString) {
+            text = var->Value.toString();
+        } else if (var->Value.isValid() && var->Value.canConvert<double>()) {
+            value = var->Value.toDouble();
+            numeric = true;
+            format = var->DisplayFormat;
+            text = var->BlankWhenZero && value == 0 ? QString() : numberText(format, value, c);
+        }
+    }
+    if (text.isEmpty())
+        numeric = false;
+
+    FontSpec spec;
+    spec.family = t->Font.Family;
+    spec.size = t->Font.Size;
+    spec.bold = t->Font.Bold;
+    spec.italic = t->Font.Italic;
+    spec.underline = t->Font.Underline;
+    const int font = out_.FontIndex(spec);
+    const double lineHeight = measure_.LineHeight(out_, font);
+    const bool grows = t->Grows && t->Owner()->Grows;
+
+    if (!t->Transparent) {
+        inst.items.push_back(rectItem(x, y, w, h, t->Color.rgba(), 0, 0));
+        if (grows)
+            geometry.emplace_back(&c, inst.items.size() - 1);
+    }
+    if (text.isEmpty())
+        return;
+    QStringList lines = measure_.Lines(out_, font, text, c.Width, t->WordWrap);
+    if (grows) {
+        growth = std::max(growth, lines.size() * lineHeight - c.Height);
+    } else if (lines.size() > 1) {
+        const int fit = std::max(1, int(std::floor((c.Height + 0.01) / lineHeight)));
+        if (lines.size() > fit)
+            lines = lines.mid(0, fit);
+    }
+    const int formatIndex = numeric && lines.size() == 1 ? out_.FormatIndex(format) : 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        PageItem item;
+        item.kind = PageItem::Kind::Text;
+        item.exportKind = ekText;
+        item.align = t->Alignment;
+        item.font = quint16(font);
+        item.color = t->Font.Color.rgba();
+        item.x = x;
+        item.y = y + float(i * lineHeight);
+        item.w = w;
+        item.h = float(lineHeight);
+        item.text = lines[i];
+        if (numeric && lines.size() == 1) {
+            item.numeric = true;
+            item.value = value;
+            item.format = quint16(formatIndex);
+        } else if (measure_.MayExceed(out_, font, lines[i], c.Width)) {
+            item.clip = measure_.Width(out_, font, lines[i]) > c.Width + kEps;
+        }
+        inst.items.push_back(std::move(item));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int PageList::FontIndex(const FontSpec& f)
+{
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i] == f)
+            return int(i);
+    fonts.push_back(f);
+    return int(fonts.size()) - 1;
+}
+
+int PageList::FormatIndex(const QString& format)
+{
+    if (formats.isEmpty())
+        formats << QString();
+    const int i = formats.indexOf(format);
+    if (i >= 0)
+        return i;
+    formats << format;
+    return int(formats.size()) - 1;
+}
+
+}  // namespace report

@@ -1,0 +1,91 @@
+#pragma once
+// Lays a report out into a page list: walks the pipelines, runs the events, measures wrapped text,
+// keeps running sums and breaks pages. Used by Report::Paginate.
+
+#include "platform/report/PageList.h"
+#include "platform/report/Report.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <optional>
+
+namespace report {
+
+// Text widths and line heights in millimetres, measured once for every output at a fine resolution.
+class TextMeasurer {
+public:
+    TextMeasurer();
+    double Width(const PageList& list, int font, const QString& text);
+    double LineHeight(const PageList& list, int font);
+    // Whether `text` may be wider than `width`: false only when it surely is not (cheap bound).
+    bool MayExceed(const PageList& list, int font, const QString& text, double width);
+    // Lines of `text` broken at blanks (a word wider than the box is broken where it must) and at
+    // line breaks; without wrapping only at line breaks.
+    QStringList Lines(const PageList& list, int font, const QString& text, double width, bool wrap);
+
+private:
+    const QFontMetricsF& metrics(const PageList& list, int font);
+    QImage device_;
+    std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
+};
+
+class Paginator {
+public:
+    Paginator(Report& report, PageList& out);
+    ~Paginator();
+    // Checks the layout against the bound pipelines: raises EReportError before anything runs.
+    void Validate();
+    void Run();
+
+private:
+    struct BodyRun;
+    struct Instance {
+        Band* band = nullptr;
+        double height = 0;        // the band as laid out (grown)
+        double staticHeight = 0;  // the part above its sub-reports
+        std::vector<PageItem> items;  // y relative to the band's top
+        std::vector<SubReport*> subs;
+        std::vector<std::pair<int, QString>> outline;  // level, text
+        std::vector<std::pair<DBCalc*, __int128>> sums;  // the main running sums when it was laid out
+    };
+
+    void validateBody(Body& body);
+    void checkFormat(const QString& format, const Component& c, const QString& what);
+    QString describe(const Component& c) const;
+
+    void newPage();
+    void finishPage();
+    void ensureSpace(double height);
+    void place(Instance& inst);
+    void put(Instance& inst);
+    void output(Instance&& inst);
+    void flushKept();
+
+    void runBody(Body& body, bool main);
+    void prescan(BodyRun& run);
+    void printBand(Band* band, BodyRun& run);
+    std::optional<Instance> layout(Band& band, BodyRun& run);
+    void layoutComponent(Component& c, BodyRun& run, Instance& inst, std::vector<std::pair<Component*, size_t>>& geometry,
+                         double& growth);
+    QString fieldText(const DBText& t, BodyRun& run, bool& numeric, double& value, QString& format);
+    QString numberText(const QString& format, double value, const Component& c);
+
+    Report& r_;
+    PageList& out_;
+    TextMeasurer measure_;
+    QHash<const Component*, int> fieldIndex_;
+    QHash<const Group*, int> breakIndex_;
+    QHash<const DBCalc*, int> resetIndex_;  // group index in its body, -1 for the whole body
+    QSet<QString> goodFormats_;
+
+    Page* page_ = nullptr;
+    double y_ = 0, limit_ = 0, contentTop_ = 0;
+    std::vector<BodyRun*> active_;  // bodies being printed, outermost first
+    BodyRun* mainRun_ = nullptr;
+    std::vector<Instance>* kept_ = nullptr;  // instances of a keep-together group not placed yet
+    std::vector<std::pair<int, QString>> pendingOutline_;
+};
+
+}  // namespace report

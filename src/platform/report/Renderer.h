@@ -1,0 +1,44 @@
+#pragma once
+// The one painter of page lists: the preview, the printer and the PDF writer all draw through it.
+
+#include "platform/report/PageList.h"
+
+#include <QFont>
+#include <QString>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace report {
+
+class PageRenderer {
+public:
+    explicit PageRenderer(const PageList& pages) : pages_(pages) {}
+    // Paints page `index` with the paper's top-left corner at the painter's origin. `pxPerMm` is the
+    // device's pixels per millimetre times the zoom, `zoom` the zoom alone (it scales the fonts, whose
+    // point sizes the device already resolves at its own resolution).
+    void Paint(QPainter& painter, int index, double pxPerMm, double zoom);
+
+private:
+    const QFont& font(int index, double zoom);
+    const PageList& pages_;
+    std::vector<QFont> fonts_;
+    double fontsZoom_ = 0;
+};
+
+struct PdfInfo {
+    QString Title;
+    QString Author;
+    QString Creator;  // the application
+    bool PdfA = false;
+};
+
+// Writes the pages as a PDF. The file appears complete or not at all: it is written beside the
+// target under a temporary name and renamed at the end. Raises EReportError naming the path.
+void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info);
+
+// Prints every page on an already set-up printer (the page size and orientation are set here).
+void PrintPages(const PageList& pages, QPrinter& printer);
+
+}  // namespace report

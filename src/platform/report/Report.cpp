@@ -1,0 +1,232 @@
+#include "platform/report/Report.h"
+
+#include "platform/report/Fonts.h"
+#include "platform/report/Layout.h"
+#include "platform/report/Paginator.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/ReportErrors.h"
+#include "platform/report/XlsxWriter.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace report {
+
+namespace {
+bool g_openFiles = true;
+}
+
+void AllowOpeningFiles(bool allow)
+{
+    g_openFiles = allow;
+}
+
+namespace {
+QString g_screenToFile;
+}
+
+void RedirectScreenToFile(const QString& path)
+{
+    g_screenToFile = path;
+}
+
+Element::~Element() = default;
+
+double Variable::AsFloat() const
+{
+    bool ok = false;
+    const double v = Value.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+Report::Report()
+{
+    InstallFontSubstitutions();
+}
+
+Report::~Report() = default;
+
+void Report::clear()
+{
+    byName_.clear();
+    Main = report::Body();
+    Title.clear();
+    PageSize = QSizeF(210, 297);
+    Margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    TwoPass = false;
+    Device = report::Device::Screen;
+    Preview = PreviewSettings();
+    File = FileSettings();
+    NoDataBehavior = NoData::BlankPage;
+}
+
+void Report::LoadFromFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        ReportError(QStringLiteral("O layout de relatório \"%1\" não pôde ser lido: %2").arg(path, f.errorString()));
+    LoadFromJson(f.readAll(), path);
+}
+
+void Report::LoadFromJson(const QByteArray& json, const QString& origin)
+{
+    clear();
+    try {
+        LayoutReader::Read(*this, json, origin.isEmpty() ? QStringLiteral("(texto)") : origin);
+    } catch (...) {
+        clear();
+        throw;
+    }
+    if (Title.isEmpty())
+        Title = Name();
+}
+
+Element* Report::FindElement(const QString& name) const
+{
+    return byName_.value(name.toLower());
+}
+
+void Report::missing(const QString& name, bool otherKind) const
+{
+    if (otherKind)
+        ReportError(QStringLiteral("Relatório \"%1\": o componente \"%2\" não é do tipo esperado").arg(Name(), name));
+    ReportError(QStringLiteral("Relatório \"%1\": o componente \"%2\" não existe").arg(Name(), name));
+}
+
+namespace {
+
+void bindPipeline(Body& body, const QString& name, db::DataSet* ds, bool& bound)
+{
+    if (!body.PipelineName.isEmpty() && body.PipelineName.compare(name, Qt::CaseInsensitive) == 0) {
+        body.Pipeline = ds;
+        bound = true;
+    }
+    for (Band* band : {body.Title.get(), body.Header.get(), body.Detail.get(), body.Summary.get(), body.Footer.get()})
+        if (band)
+            for (auto& c : band->Components)
+                if (auto* sub = dynamic_cast<SubReport*>(c.get()))
+                    bindPipeline(sub->Body, name, ds, bound);
+}
+
+}  // namespace
+
+void Report::SetPipeline(const QString& name, db::DataSet* dataSet)
+{
+    bool bound = false;
+    bindPipeline(Main, name, dataSet, bound);
+    if (!bound)
+        ReportError(QStringLiteral("Relatório \"%1\": o layout não tem o pipeline \"%2\"").arg(Name(), name));
+}
+
+PageList Report::Paginate()
+{
+    PageList out;
+    pageCount_ = 0;
+    const int passes = TwoPass ? 2 : 1;
+    try {
+        for (pass_ = 1; pass_ <= passes; ++pass_) {
+            out = PageList();
+            Paginator p(*this, out);
+            p.Validate();
+            p.Run();
+            pageCount_ = int(out.pages.size());
+        }
+    } catch (...) {
+        pass_ = 0;
+        throw;
+    }
+    pass_ = 0;
+    return out;
+}
+
+FileFormat FormatOfPath(const QString& path, FileFormat fallback)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("pdf"))
+        return FileFormat::Pdf;
+    if (ext == QLatin1String("xlsx"))
+        return FileFormat::Xlsx;
+    return fallback;
+}
+
+void Report::WriteFile(const PageList& pages, const QString& path, FileFormat format) const
+{
+    if (path.trimmed().isEmpty())
+        ReportError(QStringLiteral("Relatório \"%1\": falta o nome do arquivo a gravar").arg(Name()));
+    if (FormatOfPath(path, format) == FileFormat::Pdf) {
+        PdfInfo info;
+        info.Title = Title.isEmpty() ? QStringLiteral("Relatório") : Title;
+        info.Author = Pdf.Author;
+        info.Creator = QCoreApplication::applicationName();
+        info.PdfA = Pdf.PdfA;
+        WritePdf(pages, path, info);
+        return;
+    }
+    WriteXlsx(pages, path, Xlsx, Title);
+    if (Xlsx.OpenAfterWriting && g_openFiles)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+void Report::PrintToPrinter(const PageList& pages, QPrinter& printer) const
+{
+    if (printer.docName().isEmpty())
+        printer.setDocName(Title);
+    PrintPages(pages, printer);
+}
+
+QString Report::ProposedFileName(FileFormat format) const
+{
+    QString name = File.FileName;
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    name.replace(QStringLiteral("($MyDocuments)"), docs + u'/', Qt::CaseInsensitive);
+    name.replace(u'\\', u'/');
+    name.replace(QStringLiteral("//"), QStringLiteral("/"));
+    if (name.trimmed().isEmpty())
+        name = Name().isEmpty() ? QStringLiteral("Report") : Name();
+    if (QFileInfo(name).isRelative())
+        name = docs + u'/' + name;
+    const QFileInfo info(name);
+    const QString ext = format == FileFormat::Pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx");
+    return QDir(info.path()).filePath(info.completeBaseName() + u'.' + ext);
+}
+
+void Report::Print()
+{
+    const PageList pages = Paginate();
+    if (Device == report::Device::Screen && !g_screenToFile.isEmpty()) {
+        WriteFile(pages, g_screenToFile, Format);
+        return;
+    }
+    switch (Device) {
+    case report::Device::Screen: {
+        PreviewDialog preview(*this, pages);
+        preview.Exec();
+        break;
+    }
+    case report::Device::Printer: {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(Title);
+        if (ShowPrintDialog) {
+            QPrintDialog dialog(&printer);
+            dialog.setMinMax(1, int(pages.pages.size()));
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+        }
+        PrintToPrinter(pages, printer);
+        break;
+    }
+    case report::Device::File:
+        WriteFile(pages, FileName, Format);
+        break;
+    }
+}
+
+}  // namespace report

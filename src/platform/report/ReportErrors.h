@@ -1,0 +1,21 @@
+#pragma once
+// Errors of the report engine: a layout that does not load, a name or field that does not exist, a
+// display format that cannot be applied, a file that cannot be written. The message always names the
+// component, field or path at fault.
+
+#include "platform/rtl/Exceptions.h"
+
+namespace report {
+
+class EReportError : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+    const char* ClassName() const override { return "EReportError"; }
+};
+
+[[noreturn]] inline void ReportError(const QString& message)
+{
+    throw EReportError(message);
+}
+
+}  // namespace report

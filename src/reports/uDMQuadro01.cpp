@@ -1,0 +1,350 @@
+#include "reports/uDMQuadro01.h"
+
+#include "data/BaseDados.h"
+#include "data/Funcoes.h"
+#include "platform/report/Report.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+
+TdmQuadro01* dmQuadro01 = nullptr;
+
+static void initLayouts() { Q_INIT_RESOURCE(reports); }
+
+namespace {
+
+const char* const kAmounts[] = {"RP_ANT",  "RP_EXER",  "RP_PAGO",       "RP_CANC",  "RP_APAGAR",  "RPN_ANT",
+                                "RPN_EXER", "RPN_PAGO", "RPN_CANC", "RPN_APAGAR", "SALDO_TOTAL", "RPN_LIQUIDADO"};
+
+QString branch(const QString& head, const QString& value, const QString& source, const QString& condition,
+               const QString& dateCondition)
+{
+    return head + value + QStringLiteral(" AS VALOR ") + source + QStringLiteral("WHERE     ") + condition + dateCondition +
+           QStringLiteral("AND (NOT DESPES.CODLO_ANT IS NULL) ") + QStringLiteral("GROUP BY 1, 2, 3, 4 ");
+}
+
+}  // namespace
+
+TdmQuadro01::TdmQuadro01(QObject* parent)
+    : QObject(parent),
+      sqlaux(&dm->Conexao, QStringLiteral("sqlaux")),
+      sqlaux3(&dm->Conexao, QStringLiteral("sqlaux3")),
+      sqlRP_ANT(&dm->Conexao, QStringLiteral("sqlRP_ANT")),
+      sqlRP_EXER(&dm->Conexao, QStringLiteral("sqlRP_EXER")),
+      sqlRP_CANC(&dm->Conexao, QStringLiteral("sqlRP_CANC")),
+      sqlRP_PAGO(&dm->Conexao, QStringLiteral("sqlRP_PAGO")),
+      sqlRP_LIQ(&dm->Conexao, QStringLiteral("sqlRP_LIQ")),
+      sqlRP_APAGAR(&dm->Conexao, QStringLiteral("sqlRP_APAGAR")),
+      Cdsaux(QStringLiteral("Cdsaux")),
+      cdsaux3(QStringLiteral("cdsaux3")),
+      cdsRP_ANT(QStringLiteral("cdsRP_ANT")),
+      cdsRP_EXER(QStringLiteral("cdsRP_EXER")),
+      cdsRP_CANC(QStringLiteral("cdsRP_CANC")),
+      cdsRP_PAGO(QStringLiteral("cdsRP_PAGO")),
+      cdsRP_LIQ(QStringLiteral("cdsRP_LIQ")),
+      cdsRP_APAGAR(QStringLiteral("cdsRP_APAGAR")),
+      qrSQL(&dm->Conexao, QStringLiteral("qrSQL")),
+      CdsTemp(QStringLiteral("CdsTemp"))
+{
+    setObjectName(QStringLiteral("dmQuadro01"));
+    dmQuadro01 = this;
+    Cdsaux.SetProviderDataSet(&sqlaux);
+    cdsaux3.SetProviderDataSet(&sqlaux3);
+    cdsRP_ANT.SetProviderDataSet(&sqlRP_ANT);
+    cdsRP_EXER.SetProviderDataSet(&sqlRP_EXER);
+    cdsRP_CANC.SetProviderDataSet(&sqlRP_CANC);
+    cdsRP_PAGO.SetProviderDataSet(&sqlRP_PAGO);
+    cdsRP_LIQ.SetProviderDataSet(&sqlRP_LIQ);
+    cdsRP_APAGAR.SetProviderDataSet(&sqlRP_APAGAR);
+    criarTabelaTrabalho();
+    initLayouts();
+    Relatorio = std::make_unique<report::Report>();
+    Relatorio->LoadFromFile(QStringLiteral(":/layouts/TDMQUADRO01.json"));
+    Relatorio->SetPipeline(QStringLiteral("CdsTemp"), &CdsTemp);
+    for (int i = 4; i <= 14; ++i)
+        Relatorio->Get<report::DBText>(QStringLiteral("ppDBText%1").arg(i)).OnPrint = [this] { ppDBText4Print(); };
+}
+
+void TdmQuadro01::ppDBText4Print()
+{
+    const QString fmt = _gUnidade != 0 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
+    for (int i = 4; i <= 14; ++i)
+        Relatorio->Get<report::DBText>(QStringLiteral("ppDBText%1").arg(i)).DisplayFormat = fmt;
+}
+
+void TdmQuadro01::SetCabecalhoAno(const QString& texto)
+{
+    Relatorio->Get<report::Label>(QStringLiteral("ppLabel2")).Caption = texto;
+    Relatorio->Get<report::Label>(QStringLiteral("ppLabel23")).Caption = texto;
+}
+
+void TdmQuadro01::Imprimir()
+{
+    if (prerequisitoFalha(QStringLiteral("(DESPES.CODLO_ANT IS NULL OR SUBSTRING(DESPES.CODLO_ANT FROM 5 FOR 2) = '') "),
+                          QStringLiteral("Existem Registros de Restos a Pagar sem Poder e Orgão Definidos,")))
+        return;
+    Cdsaux.Close();
+    if (prerequisitoFalha(QStringLiteral("(DESPES.CATEC_ANT IS NULL OR SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '') "),
+                          QStringLiteral("Existem Registros de Restos a Pagar sem definir a Modalidade da Categoria "
+                                         "Econômica,")))
+        return;
+    Segunda = false;
+    {
+        // The hourglass while computing; the preview that follows has its own cursor.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        dm->cdsCabRel.Close();
+        dm->cdsCabRel.Open();
+        Relatorio->Get<report::Label>(QStringLiteral("cli1")).Caption =
+            QStringLiteral("MUNICIPIO: ") + dm->cdsCabRel.FieldByName(QStringLiteral("CLNT1"))->AsString();
+        Relatorio->Get<report::Label>(QStringLiteral("pExercicio")).Caption =
+            QStringLiteral("EXERCÍCIO: ") + dm->cdsCabRel.FieldByName(QStringLiteral("Mexer"))->AsString();
+        gera_receita_Despesa();
+        if (!dm->cdsCabRel.Active())
+            dm->cdsCabRel.Open();
+    }
+    dm->RBPrint(*Relatorio);
+}
+
+TdmQuadro01::~TdmQuadro01()
+{
+    if (dmQuadro01 == this)
+        dmQuadro01 = nullptr;
+}
+
+void TdmQuadro01::criarTabelaTrabalho()
+{
+    using db::FieldType;
+    auto& d = CdsTemp.FieldDefs();
+    d.clear();
+    CdsTemp.AddFieldDef(QStringLiteral("ORDEM"), FieldType::Integer);
+    CdsTemp.AddFieldDef(QStringLiteral("GRUPO"), FieldType::Integer);
+    CdsTemp.AddFieldDef(QStringLiteral("PODER"), FieldType::String, 2);
+    CdsTemp.AddFieldDef(QStringLiteral("ORGAO"), FieldType::String, 7);
+    CdsTemp.AddFieldDef(QStringLiteral("NOME"), FieldType::String, 255);
+    CdsTemp.AddFieldDef(QStringLiteral("FONTE_STN"), FieldType::String, 20);
+    // Amounts are kept exact (four decimals) so the TOTAL row is the exact sum of the rows.
+    for (const char* a : {"RP_ANT", "RP_EXER", "RP_CANC", "RP_PAGO", "RP_APAGAR", "RPN_ANT", "RPN_EXER",
+                          "RPN_LIQUIDADO", "RPN_PAGO", "RPN_CANC", "RPN_APAGAR"})
+        CdsTemp.AddFieldDef(QString::fromLatin1(a), FieldType::Currency);
+    CdsTemp.AddFieldDef(QStringLiteral("LINHAMA"), FieldType::Integer);
+    CdsTemp.AddFieldDef(QStringLiteral("BIM"), FieldType::String, 2);
+    CdsTemp.AddFieldDef(QStringLiteral("UNIDADE"), FieldType::Integer);
+    CdsTemp.AddFieldDef(QStringLiteral("TIPOENTIDADE"), FieldType::String, 1);
+    CdsTemp.AddFieldDef(QStringLiteral("EXPORTAR"), FieldType::String, 10);
+    CdsTemp.AddFieldDef(QStringLiteral("SIGAPLRF_RO"), FieldType::String, 30);
+    CdsTemp.AddFieldDef(QStringLiteral("SIGAPLRF_RO_NPROC"), FieldType::String, 30);
+    CdsTemp.AddFieldDef(QStringLiteral("SALDO_TOTAL"), FieldType::Currency);
+}
+
+bool TdmQuadro01::prerequisitoFalha(const QString& ultimaCondicao, const QString& linhaDoMeio)
+{
+    Cdsaux.Close();
+    Cdsaux.CommandText = QStringLiteral(
+        "SELECT DESPES.* FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA INNER JOIN DESFOR ON "
+        "DESFOR.CODIF=DESPES.CODIF WHERE DESDIS.BALCO LIKE '3211%' AND VADEM>=0 AND ") + ultimaCondicao;
+    Cdsaux.Open();
+    if (Cdsaux.IsEmpty())
+        return false;
+    uniMENSAGEM(QStringLiteral("Operação Cancelada!") + u'\r' + linhaDoMeio + u'\r' +
+                    QStringLiteral("clique no botão restos e altere as informações!!!"),
+                ui::MsgDlgType::Information, ui::mbOK);
+    return true;
+}
+
+QString TdmQuadro01::SqlAgregado(const QString& nome, const QString& Yp, const QString& DTP)
+{
+    const QString head1 = QStringLiteral(
+        "SELECT '0' AS \"GRUPO\", DESDIS.RPROC AS \"PROC\", SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 2) AS \"PODER\", "
+        "DESPES.FONTE_STN, ");
+    const QString head2 = QStringLiteral(
+        "SELECT '0' AS \"GRUPO\", DESDIS.RPROC, SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 4), DESPES.FONTE_STN, ");
+    const QString head3 = QStringLiteral(
+        "SELECT '9' AS \"GRUPO\", DESDIS.RPROC, SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 2), DESPES.FONTE_STN, ");
+    const QString notIntra =
+        QStringLiteral("((SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) <> '91') or (DESPES.CATEC_ANT IS NULL)) ");
+    const QString intra = QStringLiteral("(SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91') ");
+    const QString despesSource = QStringLiteral("FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ");
+    const QString vadem = QStringLiteral("COALESCE(SUM(DESPES.VADEM),0)");
+    QString value, source, dateCondition, closing;
+    if (nome == QLatin1String("cdsRP_ANT")) {
+        value = vadem;
+        source = despesSource;
+        dateCondition = QStringLiteral("AND (EXTRACT(YEAR FROM DESPES.DATAE) < '") + Yp + QStringLiteral("') ");
+        closing = QStringLiteral("ORDER BY 1, 2 ");
+    } else if (nome == QLatin1String("cdsRP_EXER")) {
+        value = vadem;
+        source = despesSource;
+        dateCondition = QStringLiteral("AND (EXTRACT(YEAR FROM DESPES.DATAE) = '") + Yp + QStringLiteral("') ");
+        closing = QStringLiteral("ORDER BY 1, 2 ");
+    } else if (nome == QLatin1String("cdsRP_CANC")) {
+        value = vadem;
+        source = despesSource;
+        dateCondition = QStringLiteral("AND (DESPES.VADEM < 0) AND (DESPES.DATAE <= '") + DTP + QStringLiteral("') ");
+        closing = QStringLiteral("ORDER BY 1, 2 ");
+    } else if (nome == QLatin1String("cdsRP_PAGO")) {
+        value = QStringLiteral("COALESCE(SUM(VIEWVAPAG.VAPAG),0)");
+        source = QStringLiteral("FROM VIEWVAPAG     INNER JOIN DESPES ON DESPES.PKEMP = VIEWVAPAG.PKEMP     INNER JOIN "
+                                "DESDIS ON DESDIS.FICHA = DESPES.FICHA ");
+        dateCondition = QStringLiteral("AND (VIEWVAPAG.DTPAG <= '") + DTP + QStringLiteral("') ");
+        closing = QStringLiteral("ORDER BY 1, 2");
+    } else if (nome == QLatin1String("cdsRP_LIQ")) {
+        value = QStringLiteral("COALESCE(SUM(VIEWLIQ.VADEM),0)");
+        source = QStringLiteral("FROM VIEWLIQ     INNER JOIN DESPES ON DESPES.PKEMP = VIEWLIQ.PKEMP     INNER JOIN "
+                                "DESDIS ON DESDIS.FICHA = DESPES.FICHA ");
+        dateCondition = QStringLiteral("AND (VIEWLIQ.DATAE <= '") + DTP + QStringLiteral("') ");
+        closing = QStringLiteral("ORDER BY 1, 2");
+    } else {  // cdsRP_APAGAR
+        value = QStringLiteral("COALESCE(SUM(CALCULA_APAGAR.APAGAR),0)");
+        source = QStringLiteral("FROM CALCULA_APAGAR('") + DTP + QStringLiteral("') ") +
+                 QStringLiteral("    INNER JOIN DESPES ON DESPES.PKEMP = CALCULA_APAGAR.PKEMP ") +
+                 QStringLiteral("    INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ");
+        closing = QStringLiteral("ORDER BY 1, 2");
+    }
+    return branch(head1, value, source, notIntra, dateCondition) + QStringLiteral("UNION ") +
+           branch(head2, value, source, notIntra, dateCondition) + QStringLiteral("UNION ") +
+           branch(head3, value, source, intra, dateCondition) + closing;
+}
+
+void TdmQuadro01::gera_receita_Despesa()
+{
+    dm->cdsCabRel.Close();
+    dm->cdsCabRel.Open();
+    ANO = dm->cdsCabRel.FieldByName(QStringLiteral("MEXER"))->AsString();
+    dm->cdsCabRel.Close();
+    const QDate fim = rtl::StrToDate(_DT2);
+    rtl::StrToDate(_DT1);
+    const int P = rtl::StrToInt(ANO) - 1;
+    SetCabecalhoAno(QStringLiteral("Em 31 de Dezembro ") + QString::number(P));
+    const QString DATA = rtl::DotDate(QDate(P, 12, 31));
+    const QString DTP = rtl::DotDate(fim);
+    RESTOS_NRP_RP(DATA, DTP);
+    DATAI = QDate(P, 12, 31);
+    DATAF = fim;
+}
+
+void TdmQuadro01::RESTOS_NRP_RP(const QString& DATA, const QString& DTP)
+{
+    const QString Yp = DATA.mid(6, 4);
+    CdsTemp.Close();
+    CdsTemp.CreateDataSet();
+    CdsTemp.EmptyDataSet();
+    const int divisor = _gUnidade == 1 ? 1000 : 1;
+
+    Cdsaux.Close();
+    Cdsaux.CommandText = QStringLiteral(
+        "SELECT DISTINCT   CAST('1' AS INTEGER) AS ORDEM,   CAST('2' AS INTEGER) AS GRUPO,   CAST(TABORGAO.PODER AS "
+        "VARCHAR(2)) AS \"PODER\",   CAST(TABORGAO.PODER||TABORGAO.ORGAO AS VARCHAR(7)) AS \"ORGAO\",   "
+        "CAST(TABORGAO.NOME AS VARCHAR(80)) AS \"NOME\", DESPES.FONTE_STN FROM TABORGAO INNER JOIN DESPES ON "
+        "SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 4) = (TABORGAO.PODER||TABORGAO.ORGAO) ORDER BY 1, 3, 4, 5 ASCENDING");
+    Cdsaux.Open();
+
+    cdsaux3.Close();
+    cdsaux3.CommandText = QStringLiteral(
+        "SELECT DISTINCT (A.PODER||A.ORGAO) AS ORGAO,   CASE   WHEN C.CATEC_ANT LIKE '_._.91%' THEN 'I'   WHEN "
+        "D.TIPO = 2 THEN 'L'   ELSE 'E' END AS TIPO FROM TABORGAO A  INNER JOIN DESDIS B ON B.PODER = A.PODER AND "
+        "B.ORGAO = A.ORGAO  INNER JOIN TABEMPRESA D ON D.EMPRESA = B.EMPRESA LEFT JOIN DESPES C ON C.FICHA = B.FICHA");
+    cdsaux3.Open();
+    cdsaux3.SetIndexFieldNames(QStringLiteral("ORGAO"));
+
+    struct Agregado {
+        db::ClientDataSet* cds;
+        const char* proc;     // kind "S": processed
+        const char* naoProc;  // kind "N": not processed
+    };
+    const Agregado agregados[] = {
+        {&cdsRP_ANT, "RP_ANT", "RPN_ANT"},       {&cdsRP_EXER, "RP_EXER", "RPN_EXER"},
+        {&cdsRP_CANC, "RP_CANC", "RPN_CANC"},    {&cdsRP_PAGO, "RP_PAGO", "RPN_PAGO"},
+        {&cdsRP_LIQ, nullptr, "RPN_LIQUIDADO"}, {&cdsRP_APAGAR, "RP_APAGAR", "RPN_APAGAR"},
+    };
+    for (const Agregado& a : agregados) {
+        a.cds->Close();
+        a.cds->CommandText = SqlAgregado(a.cds->Name(), Yp, DTP);
+        a.cds->Open();
+    }
+
+    const QStringList somados = {"RP_ANT", "RP_EXER", "RP_PAGO", "RP_CANC", "RP_APAGAR", "RPN_ANT",
+                                 "RPN_EXER", "RPN_PAGO", "RPN_CANC", "RPN_APAGAR", "RPN_LIQUIDADO"};
+    QHash<QString, qint64> totais;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+
+    for (Cdsaux.First(); !Cdsaux.Eof(); Cdsaux.Next()) {
+        const QString orgao = Cdsaux.FieldByName(QStringLiteral("ORGAO"))->AsString();
+        const QString poder = Cdsaux.FieldByName(QStringLiteral("PODER"))->AsString();
+        const QVariant fonte = Cdsaux.FieldByName(QStringLiteral("FONTE_STN"))->Value();
+        const int grupo = Cdsaux.FieldByName(QStringLiteral("GRUPO"))->AsInteger();
+        CdsTemp.Append();
+        auto set = [&](const char* f, const QVariant& v) { CdsTemp.FieldByName(QString::fromLatin1(f))->SetValue(v); };
+        set("ORDEM", Cdsaux.FieldByName(QStringLiteral("ORDEM"))->Value());
+        set("GRUPO", grupo);
+        set("PODER", poder);
+        set("ORGAO", orgao);
+        set("FONTE_STN", fonte);
+        set("LINHAMA", 0);
+        set("UNIDADE", _gUnidade != 0 ? 1000 : 1);
+        set("BIM", _CbMes.left(1));
+        if (cdsaux3.FindKey({orgao}))
+            set("TIPOENTIDADE", cdsaux3.FieldByName(QStringLiteral("TIPO"))->AsString());
+        const QString nome = Cdsaux.FieldByName(QStringLiteral("NOME"))->AsString();
+        const QString nomeLinha = (grupo == 1 || grupo == 9) ? nome : QStringLiteral("  ") + nome;
+        set("NOME", nomeLinha);
+        if (nomeLinha.toUpper().contains(QLatin1String("EXEC")))
+            set("LINHAMA", 18);
+        if (nomeLinha.toUpper().contains(QLatin1String("LEGIS")))
+            set("LINHAMA", 20);
+        // The power code goes into the text as a number; anything else cannot name a power.
+        QString T;
+        if (digits.match(poder).hasMatch()) {
+            qrSQL.Close();
+            qrSQL.SetSQL(QStringLiteral("SELECT FIRST 1   CASE TABEMPRESA.TIPO     WHEN 2 THEN '02'     ELSE '01'   END "
+                                        "AS TIPO from TABEMPRESA INNER JOIN DESDIS ON DESDIS.EMPRESA = TABEMPRESA.EMPRESA "
+                                        "WHERE     DESDIS.PODER = ") +
+                         poder);
+            qrSQL.Open();
+            if (!qrSQL.Eof())
+                T = qrSQL.FieldByName(QStringLiteral("TIPO"))->AsString();
+            qrSQL.Close();
+        }
+        const QString chave = orgao.size() > 2 ? orgao : QStringLiteral("0000");
+        set("SIGAPLRF_RO", QStringLiteral("0109010101") + T + chave);
+        set("SIGAPLRF_RO_NPROC", QStringLiteral("0109010201") + T + chave);
+        for (const char* f : kAmounts)
+            set(f, 0);
+        for (const Agregado& a : agregados) {
+            for (const char* kind : {"S", "N"}) {
+                const char* campo = QLatin1String(kind) == QLatin1String("S") ? a.proc : a.naoProc;
+                if (!campo)
+                    continue;
+                if (a.cds->Locate(QStringLiteral("GRUPO;PROC;PODER;FONTE_STN"),
+                                  {QStringLiteral("0"), QString::fromLatin1(kind), orgao, fonte}))
+                    set(campo, a.cds->FieldByName(QStringLiteral("VALOR"))->AsFloat() / divisor);
+            }
+        }
+        const qint64 saldo = CdsTemp.FieldByName(QStringLiteral("RP_APAGAR"))->AsScaled(4) +
+                             CdsTemp.FieldByName(QStringLiteral("RPN_APAGAR"))->AsScaled(4);
+        set("SALDO_TOTAL", double(saldo) / 10000.0);
+        for (const QString& s : somados)
+            totais[s] += CdsTemp.FieldByName(s)->AsScaled(4);
+        CdsTemp.Post();
+    }
+
+    CdsTemp.Append();
+    auto set = [&](const char* f, const QVariant& v) { CdsTemp.FieldByName(QString::fromLatin1(f))->SetValue(v); };
+    set("ORDEM", 1);
+    set("PODER", QStringLiteral("00"));
+    set("GRUPO", 0);
+    set("LINHAMA", 0);
+    set("NOME", QStringLiteral("TOTAL"));
+    set("EXPORTAR", QStringLiteral("ORCAM"));
+    for (const QString& s : somados)
+        CdsTemp.FieldByName(s)->SetValue(double(totais[s]) / 10000.0);
+    set("SIGAPLRF_RO", QStringLiteral("0109010101000000"));
+    set("SIGAPLRF_RO_NPROC", QStringLiteral("0109010201000000"));
+    set("SALDO_TOTAL", double(totais[QStringLiteral("RP_APAGAR")] + totais[QStringLiteral("RPN_APAGAR")]) / 10000.0);
+    CdsTemp.Post();
+    CdsTemp.First();
+}

@@ -1,0 +1,151 @@
+// The preview window, offscreen: opens at 100 % with the pages one below the other, paints only
+// what it shows, navigates and zooms, writes the same PDF as the file device, and stays usable
+// when a file cannot be written.
+
+#include "ReportTestSupport.h"
+
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using report::PreviewDialog;
+using report::Report;
+
+namespace {
+
+const char* const kLayout = R"({
+  "name": "Relatorio", "page": {"size": "A4"}, "pipeline": "T",
+  "preview": {"display": "single", "zoom": 80, "outline": true},
+  "file": {"format": "PDF"},
+  "bands": {
+    "header": {"height": 12, "components": [
+      {"type": "label", "caption": "QUADRO Nº 03 - SALDOS BANCÁRIOS", "width": 197, "height": 6, "align": "center",
+       "font": {"family": "Draft 10cpi", "size": 12, "bold": true}}]},
+    "detail": {"height": 5, "components": [
+      {"type": "dbtext", "field": "CONTA", "width": 40, "height": 4, "font": {"family": "Draft 10cpi", "size": 8}},
+      {"type": "dbtext", "field": "SALDO", "left": 100, "width": 40, "height": 4, "align": "right",
+       "displayFormat": "#,0.00;-#,0.00", "font": {"family": "Draft 10cpi", "size": 8}}]}
+  }})";
+
+template <class T>
+T* modal()
+{
+    return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+}  // namespace
+
+TEST(ReportPreview, OpensAtHundredPercentContinuousAndWritesTheSamePdf)
+{
+    report::AllowOpeningFiles(false);
+    QTemporaryDir dir;
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({QStringLiteral("%1-%2").arg(1000 + i).arg(i % 10), (i % 7 - 3) * 1234.565});
+    auto t = rt::Table({{"CONTA", db::FieldType::String, 16}, {"SALDO", db::FieldType::Float}}, rows);
+    Report r;
+    r.LoadFromJson(kLayout);
+    r.SetPipeline("T", t.get());
+    r.File.FileName = dir.filePath("Relatorio.pdf");
+    // what the shared print routine sets
+    r.Preview.Display = report::PageDisplay::Continuous;
+    r.Preview.Zoom = 100;
+    r.Pdf.Author = QStringLiteral("Tarquend Sociedade Civil Ltda. - Software");
+    r.Pdf.PdfA = true;
+
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = modal<PreviewDialog>();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+        report::PageView* view = preview->View();
+        EXPECT_DOUBLE_EQ(view->Zoom(), 100);
+        EXPECT_TRUE(view->Continuous());
+        EXPECT_TRUE(preview->isMaximized());
+        const int pages = view->PageCount();
+        EXPECT_EQ(pages, 56);  // 3000 rows of 5 mm under a 12 mm header
+        view->viewport()->repaint();
+        EXPECT_GE(view->PaintedPages(), 1);
+        EXPECT_LE(view->PaintedPages(), 2) << "only the pages in view are painted";
+        EXPECT_TRUE(preview->Outline()->isVisibleTo(preview));
+        EXPECT_EQ(preview->Outline()->topLevelItemCount(), pages);
+
+        preview->findChild<QAction*>("actNext")->trigger();
+        EXPECT_EQ(view->CurrentPage(), 1);
+        preview->findChild<QAction*>("actLast")->trigger();
+        EXPECT_EQ(view->CurrentPage(), pages - 1);
+        view->viewport()->repaint();
+        EXPECT_LE(view->PaintedPages(), 2);
+        preview->findChild<QAction*>("actZoomIn")->trigger();
+        EXPECT_DOUBLE_EQ(view->Zoom(), 125);
+        EXPECT_EQ(view->CurrentPage(), pages - 1) << "zoom keeps the page in view";
+        preview->findChild<QAction*>("actZoomOut")->trigger();
+        preview->findChild<QAction*>("actZoomOut")->trigger();
+        EXPECT_DOUBLE_EQ(view->Zoom(), 75);
+        preview->findChild<QAction*>("actFitWidth")->trigger();
+        EXPECT_GT(view->Zoom(), 10);
+        preview->findChild<QAction*>("actZoom100")->trigger();
+        EXPECT_DOUBLE_EQ(view->Zoom(), 100);
+        preview->findChild<QAction*>("actFirst")->trigger();
+        EXPECT_EQ(view->CurrentPage(), 0);
+
+        // "write to file": PDF proposed under the layout's name, written where the user says
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = modal<QFileDialog>();
+            ASSERT_NE(chooser, nullptr);
+            asked = true;
+            EXPECT_EQ(chooser->selectedNameFilter(), "Documento PDF (*.pdf)");
+            EXPECT_EQ(chooser->selectedFiles().value(0), dir.filePath("Relatorio.pdf"));
+            EXPECT_TRUE(chooser->nameFilters().contains("Planilha Excel (*.xlsx)"));
+            chooser->selectFile(dir.filePath("preview.pdf"));
+            static_cast<QDialog*>(chooser)->accept();  // QFileDialog::accept checks the name as the button does
+        });
+        preview->findChild<QAction*>("actSave")->trigger();
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(QFile::exists(dir.filePath("preview.pdf")));
+
+        // a file that cannot be written: a message, and the preview goes on
+        EXPECT_FALSE(preview->WriteToFile(dir.filePath("nao/existe.pdf"), report::FileFormat::Pdf));
+        auto* box = preview->findChild<QMessageBox*>("previewError");
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(dir.filePath("nao/existe.pdf")));
+        EXPECT_TRUE(box->isVisible());
+        box->close();
+        EXPECT_TRUE(preview->isVisible());
+        preview->findChild<QAction*>("actNext")->trigger();
+        EXPECT_EQ(view->CurrentPage(), 1);
+        EXPECT_TRUE(preview->WriteToFile(dir.filePath("depois.xlsx"), report::FileFormat::Pdf));
+        checked = true;
+        preview->findChild<QAction*>("actClose")->trigger();
+    });
+    r.Print();  // returns when the preview is closed
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(QFile::exists(dir.filePath("depois.xlsx")));
+
+    r.Device = report::Device::File;
+    r.FileName = dir.filePath("direto.pdf");
+    r.Print();
+    const QString fromPreview = rt::Output("pdftotext", {"-layout", dir.filePath("preview.pdf"), "-"});
+    EXPECT_FALSE(fromPreview.isEmpty());
+    EXPECT_EQ(fromPreview, rt::Output("pdftotext", {"-layout", dir.filePath("direto.pdf"), "-"}));
+    auto infoWithoutDates = [&](const char* file) {
+        QStringList lines = rt::Output("pdfinfo", {dir.filePath(file)}).split('\n');
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const QString& l) { return l.contains("Date") || l.startsWith("File size"); }),
+                    lines.end());
+        return lines;
+    };
+    EXPECT_EQ(infoWithoutDates("preview.pdf"), infoWithoutDates("direto.pdf"));
+    EXPECT_EQ(rt::Output("pdffonts", {dir.filePath("preview.pdf")}).section('\n', 2).remove(QRegularExpression("\\d+\\s+0\\s*$")),
+              rt::Output("pdffonts", {dir.filePath("direto.pdf")}).section('\n', 2).remove(QRegularExpression("\\d+\\s+0\\s*$")));
+}

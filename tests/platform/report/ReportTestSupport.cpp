@@ -1,0 +1,83 @@
+#include "ReportTestSupport.h"
+
+#include <QProcess>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace rt {
+
+std::unique_ptr<db::ClientDataSet> Table(const std::vector<Column>& columns, const std::vector<QVariantList>& rows)
+{
+    auto t = std::make_unique<db::ClientDataSet>(QStringLiteral("Tabela"));
+    for (const Column& c : columns)
+        t->AddFieldDef(QString::fromLatin1(c.name), c.type, c.size);
+    t->CreateDataSet();
+    for (const QVariantList& row : rows) {
+        t->Append();
+        for (int i = 0; i < row.size(); ++i)
+            t->Fields(i)->SetValue(row[i]);
+        t->Post();
+    }
+    t->First();
+    return t;
+}
+
+std::vector<const report::PageItem*> Texts(const report::Page& page)
+{
+    std::vector<const report::PageItem*> out;
+    for (const report::PageItem& it : page.items)
+        if (it.kind == report::PageItem::Kind::Text)
+            out.push_back(&it);
+    std::stable_sort(out.begin(), out.end(), [](const report::PageItem* a, const report::PageItem* b) {
+        return a->y < b->y - 0.01f || (std::abs(a->y - b->y) <= 0.01f && a->x < b->x);
+    });
+    return out;
+}
+
+QStringList TextsOf(const report::Page& page)
+{
+    QStringList out;
+    for (const report::PageItem* it : Texts(page))
+        out << it->text;
+    return out;
+}
+
+const report::PageItem* FindText(const report::Page& page, const QString& text)
+{
+    for (const report::PageItem& it : page.items)
+        if (it.kind == report::PageItem::Kind::Text && it.text == text)
+            return &it;
+    return nullptr;
+}
+
+std::vector<int> PagesWith(const report::PageList& pages, const QString& text)
+{
+    std::vector<int> out;
+    for (size_t i = 0; i < pages.pages.size(); ++i)
+        if (FindText(pages.pages[i], text))
+            out.push_back(int(i));
+    return out;
+}
+
+qint64 Cents(const QString& printed)
+{
+    QString s = printed;
+    s.remove(u'.');
+    const bool negative = s.startsWith(u'-');
+    s.remove(u'-');
+    const QStringList parts = s.split(u',');
+    EXPECT_EQ(parts.size(), 2) << printed.toStdString();
+    const qint64 v = parts.value(0).toLongLong() * 100 + parts.value(1).toLongLong();
+    return negative ? -v : v;
+}
+
+QString Output(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(10000) || !p.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace rt

@@ -1,0 +1,44 @@
+#pragma once
+// Helpers of the report engine tests: in-memory work tables and looking texts up in page lists.
+
+#include "platform/db/ClientDataSet.h"
+#include "platform/report/PageList.h"
+
+#include <QStringList>
+#include <ostream>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+// Readable QStrings in GoogleTest's messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace rt {
+
+struct Column {
+    const char* name;
+    db::FieldType type;
+    int size = 0;
+};
+
+// An open work table with these columns and rows (values in column order; an invalid QVariant is null).
+std::unique_ptr<db::ClientDataSet> Table(const std::vector<Column>& columns, const std::vector<QVariantList>& rows);
+
+// The text runs of a page, top to bottom and left to right.
+std::vector<const report::PageItem*> Texts(const report::Page& page);
+QStringList TextsOf(const report::Page& page);
+// The first text run equal to `text` on the page; null when none.
+const report::PageItem* FindText(const report::Page& page, const QString& text);
+// The page numbers (0-based) on which `text` appears.
+std::vector<int> PagesWith(const report::PageList& pages, const QString& text);
+
+// An amount printed with the Brazilian separators ("-1.234,56") in cents.
+qint64 Cents(const QString& printed);
+
+// Runs a program and returns its standard output (empty when it could not run).
+QString Output(const QString& program, const QStringList& args);
+
+}  // namespace rt
