@@ -534,6 +534,8 @@ TEST_F(SampleStatements, Statement05HasBothBlocksAndEveryItemOfTheAllocationMove
             EXPECT_GT(c.at(i, "VALOR").toDouble(), 0);
     }
     EXPECT_EQ(items, (QSet<int>{1, 2, 3, 4, 5, 6}));
+    // Every source of allocation movements is there.
+    EXPECT_EQ(count(conn, "SELECT COUNT(DISTINCT IE) FROM DESALD"), 5);
     ASSERT_EQ(r["05 lei do orçamento"].size(), 1);
     EXPECT_EQ(r["05 lei do orçamento"].rows[0][0].toString(), "3.503/2022");
 }

@@ -1267,7 +1267,7 @@ private:
                 reinforce(dc, target, 1, a, hist);
                 const Cents b = percentOf(credit - a, 0.5);
                 reinforce(dc, target, 2, b, hist);
-                reinforce(dc, target, f.catec.startsWith(QLatin1String("4.4.90.51")) ? 4 : 3, credit - a - b, hist);
+                reinforce(dc, target, f.catec.startsWith(QLatin1String("4.4.90.5")) ? 4 : 3, credit - a - b, hist);
             } else {
                 const Cents a = percentOf(credit, 0.7);
                 reinforce(dc, target, 3, a, hist);
