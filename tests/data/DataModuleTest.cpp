@@ -132,7 +132,7 @@ TEST_F(DataModule, MissingFirebirdDriverEndsTheProgram)
 {
     // The databases are made through the client library alone, so Qt's driver is never loaded;
     // without its plugin folder it cannot be.
-    test::Installation inst({}, "2023");
+    test::Installation inst({}, "2023", /*withRules*/ false);
     db::CreateDatabase(inst.accountingDatabase(), test::kUser, test::kPassword);
     QCoreApplication::setLibraryPaths({QStringLiteral("/nonexistent")});
     if (db::SqlConnection::DriverAvailable())
