@@ -19,6 +19,10 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include "app/Principal.h"
+#include "app/Shutdown.h"
+#include "support/TestSupport.h"
+#include <QTest>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <functional>
@@ -487,6 +491,24 @@ TEST_F(AnalyticsTest, StartingTheProgramWithoutASignedInUserSendsNothing)
     EXPECT_EQ(Analytics()->UserID(), "");
     // The accessor made the client (and so recorded the first use).
     EXPECT_EQ(ini::IniFile(VeldIniPath()).ReadString("analytics", "first_open", "?"), "N");
+}
+
+// The real program: its main window shown on a database asks for the page view, and with no user
+// signed in nothing leaves the machine.
+TEST_F(AnalyticsTest, ShowingTheRealMainWindowSendsNothing)
+{
+    test::Installation inst;
+    SetProgramFolder(inst.programFolder());
+    Analytics()->URL(receiver.Url());
+    auto* principal = new TFrmPrincipal();
+    new Tdm();
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(receiver.Count(), 0u);
+    // the page view was asked for: the client's first use wrote its section
+    EXPECT_EQ(ini::IniFile(VeldIniPath()).ReadString("analytics", "first_open", "?"), "N");
+    Finalize(principal);
 }
 
 TEST_F(AnalyticsTest, TheAccessorKeepsOneClientAndGivesItTheProgramsNameVersionAndUser)
