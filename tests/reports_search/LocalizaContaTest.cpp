@@ -360,3 +360,32 @@ TEST_F(ContaSearch, TitleRowHasTheGradientWithWhiteTitlesAndCellsTheirColours)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContaSearchBadDatabase, MissingAccountTableShowsTheServerErrorAndLeavesAnEmptyList)
+{
+    test::Installation inst;  // the entity tables only: no DESCON
+    SetProgramFolder(inst.programFolder());
+    ui::MessageRecorder messages;
+    new Tdm();
+    ASSERT_TRUE(messages.messages.isEmpty());
+    {
+        TFrmpesqconta f;
+        int linhas = -1;
+        QTimer::singleShot(0, &f, [&] {
+            linhas = f.gridpesquisa->model()->rowCount();
+            QTest::keyClick(f.gridpesquisa, Qt::Key_Escape);
+        });
+        EXPECT_EQ(f.exec(), QDialog::Rejected);
+        EXPECT_EQ(linhas, 0);
+        EXPECT_FALSE(f.cdsLocDescon.Active());
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_TRUE(messages.messages[0].text.contains("DESCON")) << messages.messages[0].text.toStdString();
+    }
+    EXPECT_TRUE(ULTIMACONTA.isEmpty());
+    Finalize(nullptr);
+    SetProgramFolder(QString());
+}
+
+}  // namespace
