@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/Widgets.h"
+#include "reports/LocalizaConta.h"
 #include "reports/UAnexosZUQ.h"
 #include "reports/uDMQuadro01.h"
 #include "reports/uDMQuadro03.h"
@@ -305,6 +306,16 @@ void TFrmQuadro03::FormShow()
     // One module per opening of the dialog, reused by every print from it; the application
     // releases it at the end.
     new TDMQuadro03(ui::Application::Instance()->Components());
+}
+
+void TFrmQuadro03::BitBtn2Click()
+{
+    std::unique_ptr<TFrmpesqconta> pesquisa(new TFrmpesqconta(this));
+    if (pesquisa->exec() != QDialog::Accepted)
+        return;
+    lblEmpresa->setText(QStringLiteral("Cód. Entidade: ") +
+                        pesquisa->cdsLocDescon.FieldByName(QStringLiteral("empresa"))->AsString());
+    CODEMP = rtl::StrToInt(STRZERO(OnlyDigit(lblEmpresa->text()), 4));
 }
 
 void TFrmQuadro03::Imprimir()
