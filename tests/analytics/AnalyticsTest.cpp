@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include "app/Intercept.TForm.h"
 #include "app/Principal.h"
 #include "app/Shutdown.h"
 #include "support/TestSupport.h"
@@ -511,6 +512,39 @@ TEST_F(AnalyticsTest, ShowingTheRealMainWindowSendsNothing)
     Finalize(principal);
 }
 
+}  // namespace
+
+// Windows on the form base class, one named like an excluded class and one differing from it only in
+// letter case.
+class TFrmFundo : public TForm<QWidget> {
+    Q_OBJECT
+};
+class TFrmfundo : public TForm<QWidget> {
+    Q_OBJECT
+};
+
+namespace {
+
+TEST_F(AnalyticsTest, FormBaseClassAsksForOnePageViewUnlessTheClassIsExcluded)
+{
+    VELD_LOGIN = "fulano";
+    Analytics()->URL(receiver.Url());
+    {
+        TFrmFundo excluded;
+        excluded.show();
+        excluded.hide();
+        excluded.show();  // each show is a new page view for the others
+    }
+    TFrmfundo other;
+    other.show();
+    ASSERT_TRUE(receiver.WaitFor(1));
+    ASSERT_TRUE(waitIdle());
+    const auto requests = receiver.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Param("en"), "page_view");
+    EXPECT_EQ(requests[0].Param("dt"), "TFrmfundo");
+}
+
 TEST_F(AnalyticsTest, TheAccessorKeepsOneClientAndGivesItTheProgramsNameVersionAndUser)
 {
     const IGoogleAnalyticsPtr first = Analytics();
@@ -541,3 +575,5 @@ TEST(GANetworkList, ConnectedStateFollowsTheMachinesInterfaces)
 }
 
 }  // namespace
+
+#include "AnalyticsTest.moc"
