@@ -47,15 +47,15 @@ void InstallFontSubstitutions()
     (void)done;
 }
 
-QFont MakeFont(const FontSpec& spec, double scale)
+QFont MakeFont(const FontSpec& fontSpec, double scale)
 {
     InstallFontSubstitutions();
     QFont f;
-    f.setFamilies({ResolveFamily(spec.family)});
-    f.setPointSizeF(spec.size * scale);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    f.setFamilies({ResolveFamily(fontSpec.family)});
+    f.setPointSizeF(fontSpec.size * scale);
+    f.setBold(fontSpec.bold);
+    f.setItalic(fontSpec.italic);
+    f.setUnderline(fontSpec.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }

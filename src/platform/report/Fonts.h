@@ -20,6 +20,6 @@ struct FontSpec;
 
 // The Qt font of a page list font, its size multiplied by `scale` (the zoom of a preview); hinting is
 // off so advance widths scale linearly and match the measurements made at pagination.
-QFont MakeFont(const FontSpec& spec, double scale = 1.0);
+QFont MakeFont(const FontSpec& fontSpec, double scale = 1.0);
 
 }  // namespace report

@@ -768,13 +768,13 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
     if (text.isEmpty())
         numeric = false;
 
-    FontSpec spec;
-    spec.family = t->Font.Family;
-    spec.size = t->Font.Size;
-    spec.bold = t->Font.Bold;
-    spec.italic = t->Font.Italic;
-    spec.underline = t->Font.Underline;
-    const int font = out_.FontIndex(spec);
+    FontSpec fontSpec;
+    fontSpec.family = t->Font.Family;
+    fontSpec.size = t->Font.Size;
+    fontSpec.bold = t->Font.Bold;
+    fontSpec.italic = t->Font.Italic;
+    fontSpec.underline = t->Font.Underline;
+    const int font = out_.FontIndex(fontSpec);
     const double lineHeight = measure_.LineHeight(out_, font);
     const bool grows = t->Grows && t->Owner()->Grows;
 

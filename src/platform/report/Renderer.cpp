@@ -25,8 +25,8 @@ const QFont& PageRenderer::font(int index, double zoom)
     }
     if (fonts_.size() != pages_.fonts.size()) {
         fonts_.clear();
-        for (const FontSpec& spec : pages_.fonts)
-            fonts_.push_back(MakeFont(spec, zoom));
+        for (const FontSpec& fontSpec : pages_.fonts)
+            fonts_.push_back(MakeFont(fontSpec, zoom));
     }
     return fonts_[size_t(index)];
 }

@@ -358,9 +358,9 @@ TEST(ReportFonts, LayoutFamiliesResolveToInstalledMetricTwins)
     for (const Case& c : {Case{"Arial", "Liberation Sans"}, Case{"Times New Roman", "Liberation Serif"},
                           Case{"Courier New", "Liberation Mono"}, Case{"Draft 10cpi", "Liberation Mono"},
                           Case{"Tahoma", "Liberation Sans"}, Case{"MS Sans Serif", "Liberation Sans"}}) {
-        report::FontSpec spec;
-        spec.family = c.family;
-        EXPECT_EQ(QFontInfo(report::MakeFont(spec)).family(), c.installed) << c.family;
+        report::FontSpec fontSpec;
+        fontSpec.family = c.family;
+        EXPECT_EQ(QFontInfo(report::MakeFont(fontSpec)).family(), c.installed) << c.family;
         EXPECT_EQ(QFontInfo(QFont(c.family)).family(), c.installed) << c.family << " through Qt's substitutions";
     }
     // the printer font keeps its pitch: ten characters to the inch at 12 pt
