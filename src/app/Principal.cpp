@@ -42,10 +42,7 @@ QFont tahoma(int px, bool bold = false)
 QWidget* coloured(QWidget* parent, const QColor& c)
 {
     auto* w = new QWidget(parent);
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
+    ui::SetBackground(w, c);
     return w;
 }
 
@@ -95,9 +92,7 @@ void TFrmPrincipal::buildLayout()
     setWindowTitle(StoredCaption);
     setFont(ui::MakeFont(QStringLiteral("MS Sans Serif"), 11));
     resize(1044, 768);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(236, 233, 216));
-    setPalette(pal);
+    ui::SetBackground(this, QColor(236, 233, 216));
     // the main menu exists, empty and invisible: none of its items acts
     menuBar()->setVisible(false);
     ui::SetTag(menuBar(), 99);

@@ -64,21 +64,6 @@ QList<db::FieldDef> camposDescon()
     };
 }
 
-bool numerico(db::FieldType t)
-{
-    switch (t) {
-    case db::FieldType::SmallInt:
-    case db::FieldType::Integer:
-    case db::FieldType::LargeInt:
-    case db::FieldType::Float:
-    case db::FieldType::BCD:
-    case db::FieldType::Currency:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Typed text goes between quotes in the SQL: a quote in it must not end the literal.
 QString semQuebraDeAspas(QString texto)
 {
@@ -134,7 +119,7 @@ void TDataSourceGrade::Reload()
         QList<db::Field*> fields;
         for (const TColunaGrade& c : colunas_) {
             fields << dataSet_->FieldByName(c.campo);
-            aDireita_ << numerico(fields.back()->DataType());
+            aDireita_ << db::IsNumeric(fields.back()->DataType());
         }
         const int atual = dataSet_->RecNo();
         linhas_.reserve(size_t(dataSet_->RecordCount()));

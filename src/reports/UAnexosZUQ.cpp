@@ -57,10 +57,7 @@ TfrmAnexosZUQ::TfrmAnexosZUQ(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(ui::MakeFont(QStringLiteral("Tahoma"), 11));
     resize(810, 616);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(236, 233, 216));
-    setPalette(pal);
+    ui::SetBackground(this, QColor(236, 233, 216));
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);

@@ -75,10 +75,7 @@ TFrmQuadroBase::TFrmQuadroBase(int numero, const QString& titulo, QWidget* paren
     setWindowTitle(QStringLiteral("Quadro %1").arg(numero, 2, 10, QChar(u'0')));
     setObjectName(QStringLiteral("FrmQuadro%1").arg(numero, 2, 10, QChar(u'0')));
     setFixedSize(447, 183);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(236, 233, 216));
-    setPalette(pal);
+    ui::SetBackground(this, QColor(236, 233, 216));
     setFont(ui::MakeFont(QStringLiteral("Tahoma"), 11));
 
     auto* v = new QVBoxLayout(this);

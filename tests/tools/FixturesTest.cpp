@@ -70,18 +70,12 @@ Rows run(db::SqlConnection& conn, const sqltext::Sql& s)
         QVariantList row;
         for (int i = 0; i < q.FieldCount(); ++i) {
             const db::Field* f = q.Fields(i);
-            switch (f->DataType()) {
-            case db::FieldType::SmallInt:
-            case db::FieldType::Integer:
-            case db::FieldType::LargeInt:
-            case db::FieldType::Float:
-            case db::FieldType::BCD:
-            case db::FieldType::Currency:
-                row << (f->IsNull() ? QVariant() : QVariant(f->AsFloat()));
-                break;
-            default:
-                row << (f->IsNull() ? QVariant() : QVariant(f->AsString()));
-            }
+            if (f->IsNull())
+                row << QVariant();
+            else if (db::IsNumeric(f->DataType()))
+                row << QVariant(f->AsFloat());
+            else
+                row << QVariant(f->AsString());
         }
         r.rows << row;
     }

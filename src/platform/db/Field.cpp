@@ -29,6 +29,21 @@ const char* FieldTypeName(FieldType t)
     return "Unknown";
 }
 
+bool IsNumeric(FieldType t)
+{
+    switch (t) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::BCD:
+    case FieldType::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
 namespace {
 
 qint64 pow10(int n)

@@ -28,6 +28,8 @@ enum class FieldType {
 };
 
 const char* FieldTypeName(FieldType t);
+// Whole numbers, floating point and exact decimals.
+bool IsNumeric(FieldType t);
 
 enum class FieldKind { Data, InternalCalc };
 

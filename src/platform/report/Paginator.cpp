@@ -26,21 +26,6 @@ double ptToMm(double pt)
     return pt * 25.4 / 72.0;
 }
 
-bool isNumeric(db::FieldType t)
-{
-    switch (t) {
-    case db::FieldType::SmallInt:
-    case db::FieldType::Integer:
-    case db::FieldType::LargeInt:
-    case db::FieldType::Float:
-    case db::FieldType::BCD:
-    case db::FieldType::Currency:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isText(db::FieldType t)
 {
     return t == db::FieldType::String || t == db::FieldType::Memo;
@@ -297,14 +282,14 @@ void Paginator::validateBody(Body& body)
             if (auto* t = dynamic_cast<DBText*>(&c)) {
                 db::Field* f = fieldOf(t->DataField, describe(c));
                 fieldIndex_.insert(t, f->Index());
-                if (!t->DisplayFormat.isEmpty() && !isNumeric(f->DataType()) && !isText(f->DataType()))
+                if (!t->DisplayFormat.isEmpty() && !db::IsNumeric(f->DataType()) && !isText(f->DataType()))
                     ReportError(QStringLiteral("%1: o formato de exibição \"%2\" não pode ser aplicado ao campo \"%3\" (%4)")
                                     .arg(describe(c), t->DisplayFormat, f->FieldName(),
                                          QString::fromLatin1(db::FieldTypeName(f->DataType()))));
                 checkFormat(t->DisplayFormat, c, QStringLiteral("o campo \"%1\"").arg(f->FieldName()));
             } else if (auto* calc = dynamic_cast<DBCalc*>(&c)) {
                 db::Field* f = fieldOf(calc->DataField, describe(c));
-                if (!isNumeric(f->DataType()))
+                if (!db::IsNumeric(f->DataType()))
                     ReportError(QStringLiteral("%1: o campo \"%2\" não é numérico e não pode ser somado")
                                     .arg(describe(c), f->FieldName()));
                 fieldIndex_.insert(calc, f->Index());
@@ -660,7 +645,7 @@ QString Paginator::fieldText(const DBText& t, BodyRun& run, bool& numeric, doubl
     if (f->IsNull())
         return QString();
     const db::FieldType type = f->DataType();
-    if (isNumeric(type)) {
+    if (db::IsNumeric(type)) {
         value = f->AsFloat();
         if (t.BlankWhenZero && value == 0)
             return QString();

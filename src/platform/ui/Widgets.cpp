@@ -17,6 +17,14 @@ QFont MakeFont(const QString& family, int pixelSize, bool bold)
     return f;
 }
 
+void SetBackground(QWidget* w, const QColor& color)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, color);
+    w->setPalette(p);
+}
+
 GradientPanel::GradientPanel(QWidget* parent) : QFrame(parent)
 {
     setFrameShape(QFrame::NoFrame);

@@ -17,6 +17,9 @@ namespace ui {
 // A font by family, pixel height and weight, as the layouts give them.
 QFont MakeFont(const QString& family, int pixelSize, bool bold = false);
 
+// Fills the widget's background with a plain colour.
+void SetBackground(QWidget* w, const QColor& color);
+
 // A panel filled with a vertical (or horizontal) two-colour gradient, or a plain colour.
 class GradientPanel : public QFrame {
     Q_OBJECT
