@@ -45,6 +45,8 @@ TdmQuadro01::TdmQuadro01(QObject* parent)
       cdsRP_PAGO(QStringLiteral("cdsRP_PAGO")),
       cdsRP_LIQ(QStringLiteral("cdsRP_LIQ")),
       cdsRP_APAGAR(QStringLiteral("cdsRP_APAGAR")),
+      sqlaux2(&dm->Conexao, QStringLiteral("sqlaux2")),
+      Cdsaux2(QStringLiteral("Cdsaux2")),
       qrSQL(&dm->Conexao, QStringLiteral("qrSQL")),
       CdsTemp(QStringLiteral("CdsTemp"))
 {
@@ -52,6 +54,7 @@ TdmQuadro01::TdmQuadro01(QObject* parent)
     dmQuadro01 = this;
     Cdsaux.SetProviderDataSet(&sqlaux);
     cdsaux3.SetProviderDataSet(&sqlaux3);
+    Cdsaux2.SetProviderDataSet(&sqlaux2);
     cdsRP_ANT.SetProviderDataSet(&sqlRP_ANT);
     cdsRP_EXER.SetProviderDataSet(&sqlRP_EXER);
     cdsRP_CANC.SetProviderDataSet(&sqlRP_CANC);
@@ -82,32 +85,10 @@ void TdmQuadro01::SetCabecalhoAno(const QString& texto)
 
 void TdmQuadro01::Imprimir()
 {
-    if (prerequisitoFalha(QStringLiteral("(DESPES.CODLO_ANT IS NULL OR SUBSTRING(DESPES.CODLO_ANT FROM 5 FOR 2) = '') "),
-                          QStringLiteral("Existem Registros de Restos a Pagar sem Poder e Orgão Definidos,")))
-        return;
-    Cdsaux.Close();
-    if (prerequisitoFalha(QStringLiteral("(DESPES.CATEC_ANT IS NULL OR SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '') "),
-                          QStringLiteral("Existem Registros de Restos a Pagar sem definir a Modalidade da Categoria "
-                                         "Econômica,")))
-        return;
-    Segunda = false;
-    {
-        // The hourglass while computing; the preview that follows has its own cursor.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        dm->cdsCabRel.Close();
-        dm->cdsCabRel.Open();
-        Relatorio->Get<report::Label>(QStringLiteral("cli1")).Caption =
-            QStringLiteral("MUNICIPIO: ") + dm->cdsCabRel.FieldByName(QStringLiteral("CLNT1"))->AsString();
-        Relatorio->Get<report::Label>(QStringLiteral("pExercicio")).Caption =
-            QStringLiteral("EXERCÍCIO: ") + dm->cdsCabRel.FieldByName(QStringLiteral("Mexer"))->AsString();
+    ImprimeRestos(Cdsaux, *Relatorio, [this] {
+        Segunda = false;
         gera_receita_Despesa();
-        if (!dm->cdsCabRel.Active())
-            dm->cdsCabRel.Open();
-    }
-    dm->RBPrint(*Relatorio);
+    });
 }
 
 TdmQuadro01::~TdmQuadro01()
@@ -141,19 +122,79 @@ void TdmQuadro01::criarTabelaTrabalho()
     CdsTemp.AddFieldDef(QStringLiteral("SALDO_TOTAL"), FieldType::Currency);
 }
 
-bool TdmQuadro01::prerequisitoFalha(const QString& ultimaCondicao, const QString& linhaDoMeio)
+namespace {
+
+bool prerequisitoFalha(db::ClientDataSet& aux, const QString& ultimaCondicao, const QString& linhaDoMeio)
 {
-    Cdsaux.Close();
-    Cdsaux.CommandText = QStringLiteral(
+    aux.Close();
+    aux.CommandText = QStringLiteral(
         "SELECT DESPES.* FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA INNER JOIN DESFOR ON "
         "DESFOR.CODIF=DESPES.CODIF WHERE DESDIS.BALCO LIKE '3211%' AND VADEM>=0 AND ") + ultimaCondicao;
-    Cdsaux.Open();
-    if (Cdsaux.IsEmpty())
+    aux.Open();
+    if (aux.IsEmpty())
         return false;
     uniMENSAGEM(QStringLiteral("Operação Cancelada!") + u'\r' + linhaDoMeio + u'\r' +
                     QStringLiteral("clique no botão restos e altere as informações!!!"),
                 ui::MsgDlgType::Information, ui::mbOK);
     return true;
+}
+
+}  // namespace
+
+bool RestosPrerequisitoFalha(db::ClientDataSet& aux)
+{
+    if (prerequisitoFalha(aux,
+                          QStringLiteral("(DESPES.CODLO_ANT IS NULL OR SUBSTRING(DESPES.CODLO_ANT FROM 5 FOR 2) = '') "),
+                          QStringLiteral("Existem Registros de Restos a Pagar sem Poder e Orgão Definidos,")))
+        return true;
+    aux.Close();
+    return prerequisitoFalha(
+        aux, QStringLiteral("(DESPES.CATEC_ANT IS NULL OR SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '') "),
+        QStringLiteral("Existem Registros de Restos a Pagar sem definir a Modalidade da Categoria Econômica,"));
+}
+
+DatasRestos PreparaDatasRestos(const QString& dt1, const QString& dt2)
+{
+    DatasRestos d;
+    dm->cdsCabRel.Close();
+    dm->cdsCabRel.Open();
+    d.ANO = dm->cdsCabRel.FieldByName(QStringLiteral("MEXER"))->AsString();
+    dm->cdsCabRel.Close();
+    d.fim = rtl::StrToDate(dt2);
+    rtl::StrToDate(dt1);
+    d.anterior = rtl::StrToInt(d.ANO) - 1;
+    d.fimAnterior = QDate(d.anterior, 12, 31);
+    d.DATA = rtl::DotDate(d.fimAnterior);
+    d.DTP = rtl::DotDate(d.fim);
+    return d;
+}
+
+void ImprimeRestos(db::ClientDataSet& aux, report::Report& r, const std::function<void()>& calcula)
+{
+    if (RestosPrerequisitoFalha(aux))
+        return;
+    {
+        // The hourglass while computing; the preview that follows has its own cursor.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        dm->cdsCabRel.Close();
+        dm->cdsCabRel.Open();
+        CabecalhoQuadro(r);
+        calcula();
+        if (!dm->cdsCabRel.Active())
+            dm->cdsCabRel.Open();
+    }
+    dm->RBPrint(r);
+}
+
+void CabecalhoQuadro(report::Report& r)
+{
+    r.Get<report::Label>(QStringLiteral("CLI1")).Caption =
+        QStringLiteral("MUNICIPIO: ") + dm->cdsCabRel.FieldByName(QStringLiteral("CLNT1"))->AsString();
+    r.Get<report::Label>(QStringLiteral("pExercicio")).Caption =
+        QStringLiteral("EXERCÍCIO: ") + dm->cdsCabRel.FieldByName(QStringLiteral("Mexer"))->AsString();
 }
 
 QString TdmQuadro01::SqlAgregado(const QString& nome, const QString& Yp, const QString& DTP)
@@ -212,19 +253,12 @@ QString TdmQuadro01::SqlAgregado(const QString& nome, const QString& Yp, const Q
 
 void TdmQuadro01::gera_receita_Despesa()
 {
-    dm->cdsCabRel.Close();
-    dm->cdsCabRel.Open();
-    ANO = dm->cdsCabRel.FieldByName(QStringLiteral("MEXER"))->AsString();
-    dm->cdsCabRel.Close();
-    const QDate fim = rtl::StrToDate(_DT2);
-    rtl::StrToDate(_DT1);
-    const int P = rtl::StrToInt(ANO) - 1;
-    SetCabecalhoAno(QStringLiteral("Em 31 de Dezembro ") + QString::number(P));
-    const QString DATA = rtl::DotDate(QDate(P, 12, 31));
-    const QString DTP = rtl::DotDate(fim);
-    RESTOS_NRP_RP(DATA, DTP);
-    DATAI = QDate(P, 12, 31);
-    DATAF = fim;
+    const DatasRestos d = PreparaDatasRestos(_DT1, _DT2);
+    ANO = d.ANO;
+    SetCabecalhoAno(QStringLiteral("Em 31 de Dezembro ") + QString::number(d.anterior));
+    RESTOS_NRP_RP(d.DATA, d.DTP);
+    DATAI = d.fimAnterior;
+    DATAF = d.fim;
 }
 
 void TdmQuadro01::RESTOS_NRP_RP(const QString& DATA, const QString& DTP)

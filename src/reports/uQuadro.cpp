@@ -13,7 +13,10 @@
 #include "reports/LocalizaConta.h"
 #include "reports/UAnexosZUQ.h"
 #include "reports/uDMQuadro01.h"
+#include "reports/uDMQuadro02.h"
 #include "reports/uDMQuadro03.h"
+#include "reports/uDMQuadro04.h"
+#include "reports/uDMQuadro05.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -260,6 +263,11 @@ void TFrmQuadro02::Imprimir()
 {
     DtIni->setText(ConverteData(DT1));
     DtFim->setText(ConverteData(DT2));
+    std::unique_ptr<TDMQuadro02> modulo(new TDMQuadro02(ui::Application::Instance()->Components()));
+    modulo->_DT1 = DtIni->text();
+    modulo->_DT2 = DtFim->text();
+    modulo->_CbMes = combomes->currentText();
+    modulo->Imprimir();
 }
 
 // ---- statement 03 ----------------------------------------------------------------------------
@@ -338,6 +346,12 @@ void TFrmQuadro04::Imprimir()
 {
     DtIni->setText(ConverteData(DT1));
     DtFim->setText(ConverteData(DT2));
+    // A module for each print, kept by the application until the end.
+    auto* modulo = new TDMQuadro04(ui::Application::Instance()->Components());
+    modulo->_DT1 = DtIni->text();
+    modulo->_DT2 = DtFim->text();
+    modulo->_CbMes = combomes->currentText();
+    modulo->Imprimir(CodEMP);
 }
 
 // ---- statement 05 ----------------------------------------------------------------------------
@@ -357,6 +371,8 @@ void TFrmQuadro05::Imprimir()
 {
     DtIni->setText(QStringLiteral("01/01/") + mexer);
     DtFim->setText(QStringLiteral("31/12/") + mexer);
+    // No period is handed over; a module for each print, kept by the application until the end.
+    (new TDMQuadro05(ui::Application::Instance()->Components()))->Imprimir();
 }
 
 // ---- shared helpers of statements 03 and 05 --------------------------------------------------
