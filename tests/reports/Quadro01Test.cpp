@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -63,24 +62,6 @@ protected:
     ui::MessageRecorder messages;
 };
 
-// The amounts of the printed line that holds every one of `marks`.
-QStringList amountsOnLine(const QString& pageText, const QStringList& marks)
-{
-    static const QRegularExpression amount(QStringLiteral("-?\\d{1,3}(?:\\.\\d{3})*,\\d\\d"));
-    for (const QString& line : pageText.split(u'\n')) {
-        bool all = true;
-        for (const QString& m : marks)
-            all = all && line.contains(m);
-        if (!all)
-            continue;
-        QStringList out;
-        for (auto it = amount.globalMatch(line); it.hasNext();)
-            out << it.next().captured();
-        return out;
-    }
-    return {};
-}
-
 TEST_F(Quadro01, WorkTableAndPageFollowEveryRule)
 {
     rep::Municipio mun("quadro01.sql");
@@ -123,7 +104,7 @@ TEST_F(Quadro01, WorkTableAndPageFollowEveryRule)
         }
         EXPECT_EQ(t.FieldByName("RPN_LIQUIDADO")->AsScaled(2), qint64(e.liquidado * 100));
         const QStringList marks = e.orgao ? QStringList{e.orgao, QString::fromLatin1(e.fonte)} : QStringList{"TOTAL"};
-        EXPECT_EQ(amountsOnLine(page, marks), impressos);
+        EXPECT_EQ(rep::AmountsOnLine(page, marks), impressos);
     }
 
     // the TOTAL row is the sum of the organ rows
@@ -214,7 +195,7 @@ TEST_F(Quadro01, WithoutOutstandingCommitmentsOnlyTheZeroTotalIsPrinted)
     ASSERT_EQ(m->CdsTemp.RecordCount(), 1);
     m->CdsTemp.First();
     EXPECT_EQ(m->CdsTemp.FieldByName("NOME")->AsString(), "TOTAL");
-    EXPECT_EQ(amountsOnLine(rep::PdfText(pdf), {"TOTAL"}), QStringList(11, "0,00"));
+    EXPECT_EQ(rep::AmountsOnLine(rep::PdfText(pdf), {"TOTAL"}), QStringList(11, "0,00"));
     EXPECT_TRUE(rep::PdfWords(pdf).contains("Em 31 de Dezembro 2022"));
 }
 

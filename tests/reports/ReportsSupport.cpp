@@ -119,6 +119,23 @@ QString Money(double v)
     return rtl::FormatFloat(QStringLiteral("#,0.00;-#,0.00"), v);
 }
 
+QStringList AmountsOnLine(const QString& pageText, const QStringList& marks)
+{
+    static const QRegularExpression amount(QStringLiteral("-?\\d{1,3}(?:\\.\\d{3})*,\\d\\d"));
+    for (const QString& line : pageText.split(u'\n')) {
+        bool all = true;
+        for (const QString& m : marks)
+            all = all && line.contains(m);
+        if (!all)
+            continue;
+        QStringList out;
+        for (auto it = amount.globalMatch(line); it.hasNext();)
+            out << it.next().captured();
+        return out;
+    }
+    return {};
+}
+
 bool WaitBoxAlive()
 {
     if (frmAguardeVista || frmaguarde)

@@ -45,6 +45,8 @@ QString Fingerprint(const QString& database);
 
 // An amount as the statements print it ("-1.234,56").
 QString Money(double v);
+// The amounts of the first line of a page's text that holds every one of `marks`, left to right.
+QStringList AmountsOnLine(const QString& pageText, const QStringList& marks);
 
 // Whether a wait box of either kind still exists.
 bool WaitBoxAlive();
