@@ -154,7 +154,8 @@ TEST_F(Quadro01, PrerequisiteChecksStopThePrintWithTheirMessage)
         const QString* message;  // null: the statement prints
     };
     const Caso casos[] = {
-        {"no organ in the previous classification", "UPDATE DESPES SET CODLO_ANT = '0101' WHERE PKEMP = 1", &kFaltaOrgao},
+        {"no organ in the previous classification", "UPDATE DESPES SET CODLO_ANT = '0101' WHERE PKEMP = 1",
+         &kFaltaOrgao},
         {"no previous classification at all", "UPDATE DESPES SET CODLO_ANT = NULL WHERE PKEMP = 5", &kFaltaOrgao},
         {"both missing: the first check speaks",
          "UPDATE DESPES SET CODLO_ANT = NULL, CATEC_ANT = NULL WHERE PKEMP = 2", &kFaltaOrgao},

@@ -107,7 +107,8 @@ TEST_F(Quadro03, BalancesAtThePeriodEndSplitByKindWithTheirSums)
     EXPECT_EQ(rep::AmountsOnLine(page, {"SOMA"}), (QStringList{"1.609,75", "2.300,00", "3.909,75"}));
 
     const QString words = rep::PdfWords(pdf);
-    for (const char* s : {"QUADRO Nº 03 - SALDOS BANCÁRIOS EM 31/12/20XX", "MUNICIPIO: PREFEITURA MUNICIPAL DE VILA SERENA",
+    for (const char* s : {"QUADRO Nº 03 - SALDOS BANCÁRIOS EM 31/12/20XX",
+                          "MUNICIPIO: PREFEITURA MUNICIPAL DE VILA SERENA",
                           "EXERCÍCIO: 2023", "Saldo CONTA CORRENTE", "Saldo INVESTIMENTOS", "AJUSTES", "SALDO TOTAL"})
         EXPECT_TRUE(words.contains(QString::fromUtf8(s))) << s;
 

@@ -1,5 +1,6 @@
 #include "ReportsSupport.h"
 
+#include "app/Principal.h"
 #include "app/Shutdown.h"
 #include "app/UAguardeVista.h"
 #include "app/UImg.h"
@@ -10,6 +11,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/rtl/Convert.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -23,27 +25,32 @@ QString Script(const QString& name)
     return test::ReadText(QStringLiteral(VELD_SOURCE_DIR "/tests/reports/") + name);
 }
 
-Municipio::Municipio(const QString& script, const QStringList& extraSql) : inst({"accounting.sql"})
+Programa::Programa(const QString& programFolder)
 {
-    db::SqlConnection conn;
-    test::Connect(conn, inst.accountingDatabase());
-    db::ExecuteScript(conn, Script(script));
-    for (const QString& s : extraSql)
-        db::ExecuteScript(conn, s);
-    conn.Close();
-    SetProgramFolder(inst.programFolder());
+    SetProgramFolder(programFolder);
 }
 
-Municipio::~Municipio()
+Programa::~Programa()
 {
-    Finalize(nullptr);
+    Finalize(principal);
     SetProgramFolder(QString());
 }
 
-void Municipio::start()
+void Programa::start(bool mainWindow)
 {
+    PrepareApplication(*ui::Application::Instance());
+    if (mainWindow)
+        principal = new TFrmPrincipal();
     new Tdm();
     new TDMImg();
+    if (principal)
+        principal->showMaximized();
+}
+
+Municipio::Municipio(const QString& script, const QStringList& extraSql)
+    : inst({"accounting.sql"}), programa(inst.programFolder())
+{
+    exec(QStringList{Script(script)} + extraSql);
 }
 
 void Municipio::exec(const QStringList& sql) const

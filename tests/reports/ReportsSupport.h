@@ -14,21 +14,36 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
+class TFrmPrincipal;
+
 namespace rep {
 
+// The program on a program folder (VELD.INI and the databases it names): started as main() starts
+// it, ended in the program's shutdown order.
+class Programa {
+public:
+    explicit Programa(const QString& programFolder);
+    ~Programa();
+    Programa(const Programa&) = delete;
+    Programa& operator=(const Programa&) = delete;
+    // The data module and the image module; with `mainWindow` also the main window, created first
+    // and shown maximised once the modules are there.
+    void start(bool mainWindow = false);
+    TFrmPrincipal* principal = nullptr;
+};
+
 // An installation whose accounting database has the schema and the rows of `script` (a file of
-// tests/reports), then the statements of `extraSql`; the program folder points at it.
+// tests/reports), then the statements of `extraSql`.
 class Municipio {
 public:
     explicit Municipio(const QString& script, const QStringList& extraSql = {});
-    ~Municipio();
-    // Creates the data module and the image module, as the program does at start-up.
-    void start();
+    void start(bool mainWindow = false) { programa.start(mainWindow); }
     // Runs statements on the accounting database through a connection of its own.
     void exec(const QStringList& sql) const;
     QString file(const QString& name) const;
 
     test::Installation inst;
+    Programa programa;
 };
 
 // A script of tests/reports.
