@@ -90,6 +90,11 @@ QString PdfWords(const QString& path)
     return t.replace(blanks, QStringLiteral(" ")).trimmed();
 }
 
+QString PdfInfo(const QString& path)
+{
+    return run(QStringLiteral("pdfinfo"), {path});
+}
+
 QString Fingerprint(const QString& database)
 {
     db::SqlConnection conn;

@@ -53,6 +53,8 @@ QString Script(const QString& name);
 // breaks made one blank (so a head wrapped over two lines reads as one text).
 QString PdfText(const QString& path);
 QString PdfWords(const QString& path);
+// What pdfinfo says of the file.
+QString PdfInfo(const QString& path);
 
 // Every row of every table of the database (its own connection, committed data only), as text;
 // equal before and after means nothing was written.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,10 @@ TEST_F(StatementRender, WritesStatements01And03)
             const QString words = rep::PdfWords(path(c.file));
             EXPECT_TRUE(words.contains(QString::fromUtf8(c.title)));
             EXPECT_TRUE(words.contains("EXERCÍCIO: 2023"));
+            // the shared print settings: the author, PDF/A metadata
+            const QString info = rep::PdfInfo(path(c.file));
+            EXPECT_TRUE(info.contains(QRegularExpression("Author: +Tarquend Sociedade Civil Ltda. - Software")));
+            EXPECT_TRUE(info.contains(QRegularExpression("Metadata Stream: +yes")));
         }
     }
     // hiding zero balances leaves lines out of the generated municipality's statement
