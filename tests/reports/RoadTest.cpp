@@ -186,25 +186,34 @@ TEST_F(Road, StatementsRedirectedToAFileHoldTheirTitle)
         int position;
         const char* titulo;
     };
+    TDMQuadro03* anterior = nullptr;
+    int vez = 0;
+    // statement 03 twice: each opening makes a fresh dialog and a module of its own
     for (const Caso& c : {Caso{0, "QUADRO Nº 01 - DEMONSTRATIVO DE RESTOS A PAGAR - CONSOLIDADO"},
+                          Caso{2, "QUADRO Nº 03 - SALDOS BANCÁRIOS EM 31/12/20XX"},
                           Caso{2, "QUADRO Nº 03 - SALDOS BANCÁRIOS EM 31/12/20XX"}}) {
         SCOPED_TRACE(c.titulo);
-        const QString pdf = QString("%1/quadro%2.pdf").arg(dir_->path()).arg(c.position + 1);
+        const QString pdf = QString("%1/road%2.pdf").arg(dir_->path()).arg(++vez);
         report::RedirectScreenToFile(pdf);
         abrirQuadro(programa.principal, c.position, [&](TFrmQuadroBase* d) {
             EXPECT_EQ(d->DtIni->text(), "01/01/2023");
             EXPECT_EQ(d->DtFim->text(), "31/12/2023");
-            if (auto* d3 = qobject_cast<TFrmQuadro03*>(d))
+            if (auto* d3 = qobject_cast<TFrmQuadro03*>(d)) {
                 d3->ckSoContaSaldo->setChecked(true);
+                EXPECT_NE(DMQuadro03, nullptr);
+                EXPECT_NE(DMQuadro03, anterior);
+                anterior = DMQuadro03;
+            }
             QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
             EXPECT_TRUE(QFile::exists(pdf));
             EXPECT_EQ(dmQuadro01, nullptr);  // statement 01's module lives for one print
             EXPECT_FALSE(frmAguardeVista);
             QTest::keyClick(d, Qt::Key_Escape);  // Esc closes as "Fechar" does
         });
-        EXPECT_TRUE(rep::PdfWords(pdf).contains(QString::fromUtf8(c.titulo)));
-        EXPECT_TRUE(rep::PdfWords(pdf).contains("MUNICIPIO: Prefeitura Municipal de Santa Aurora"));
-        EXPECT_TRUE(rep::PdfWords(pdf).contains("EXERCÍCIO: 2023"));
+        const QString words = rep::PdfWords(pdf);
+        EXPECT_TRUE(words.contains(QString::fromUtf8(c.titulo)));
+        EXPECT_TRUE(words.contains("MUNICIPIO: Prefeitura Municipal de Santa Aurora"));
+        EXPECT_TRUE(words.contains("EXERCÍCIO: 2023"));
     }
     EXPECT_TRUE(messages.messages.isEmpty());
 }
