@@ -327,6 +327,10 @@ void TFrmQuadro03::Imprimir()
 {
     dm->DmINICIO = DtIni->text().replace(u'/', u'.');
     dm->DmFIM = DtFim->text().replace(u'/', u'.');
+    // Showing the dialog may have failed before it made the module (a lost connection, a column
+    // missing); the print then makes it rather than run on none.
+    if (!DMQuadro03)
+        new TDMQuadro03(ui::Application::Instance()->Components());
     DMQuadro03->Imprimir(CODEMP, DtFim->text(), ckSoContaSaldo->isChecked());
 }
 

@@ -1,0 +1,118 @@
+// The command-line renderer on generated municipalities: the statements it writes, and how it ends
+// when a statement stops or the installation is unusable.
+
+#include "ReportsSupport.h"
+
+#include "SampleData.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlQuery.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Saida {
+    int code = -1;
+    QString out, err;
+};
+
+Saida render(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(STATEMENT_RENDER_PROGRAM), args);
+    Saida s;
+    if (!p.waitForFinished(120000))
+        return s;
+    s.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    s.out = QString::fromUtf8(p.readAllStandardOutput());
+    s.err = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
+class StatementRender : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        sample::Options o;
+        o.outDir = dir.path();
+        o.scale = sample::Scale::Small;
+        sample::Generate(o);
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(StatementRender, WritesStatements01And03)
+{
+    struct Caso {
+        QStringList args;
+        const char* file;
+        const char* title;  // null: not a PDF
+    };
+    const Caso casos[] = {
+        {{"--quadro", "1"}, "q1.pdf", "QUADRO Nº 01 - DEMONSTRATIVO DE RESTOS A PAGAR - CONSOLIDADO"},
+        {{"--quadro", "3"}, "q3.pdf", "QUADRO Nº 03 - SALDOS BANCÁRIOS EM 31/12/20XX"},
+        {{"--quadro", "3", "--hide-zero"}, "q3-saldo.pdf", "QUADRO Nº 03 - SALDOS BANCÁRIOS EM 31/12/20XX"},
+        {{"--quadro", "3"}, "q3.xlsx", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.file);
+        const Saida s = render(QStringList{"--ini-dir", dir.path(), "--out", path(c.file)} + c.args);
+        EXPECT_EQ(s.code, 0) << s.err.toStdString();
+        ASSERT_TRUE(QFileInfo(path(c.file)).size() > 0);
+        if (c.title) {
+            const QString words = rep::PdfWords(path(c.file));
+            EXPECT_TRUE(words.contains(QString::fromUtf8(c.title)));
+            EXPECT_TRUE(words.contains("EXERCÍCIO: 2023"));
+            // the shared print settings: the author, PDF/A metadata
+            const QString info = rep::PdfInfo(path(c.file));
+            EXPECT_TRUE(info.contains(QRegularExpression("Author: +Tarquend Sociedade Civil Ltda. - Software")));
+            EXPECT_TRUE(info.contains(QRegularExpression("Metadata Stream: +yes")));
+        }
+    }
+    // hiding zero balances leaves lines out of the generated municipality's statement
+    EXPECT_LT(rep::PdfText(path("q3-saldo.pdf")).count('\n'), rep::PdfText(path("q3.pdf")).count('\n'));
+}
+
+TEST_F(StatementRender, StopsWithTheMessageWhenAStatementCannotBePrinted)
+{
+    {
+        // one outstanding commitment loses its organ
+        db::SqlConnection conn;
+        test::Connect(conn, sample::LayoutFor(dir.path(), 2023).yearDb);
+        db::SqlQuery q(&conn);
+        q.SetSQL("UPDATE DESPES SET CODLO_ANT = NULL WHERE PKEMP = (SELECT FIRST 1 E.PKEMP FROM DESPES E "
+                 "JOIN DESDIS D ON D.FICHA = E.FICHA JOIN DESFOR F ON F.CODIF = E.CODIF "
+                 "WHERE D.BALCO LIKE '3211%' AND E.VADEM > 0)");
+        ASSERT_EQ(q.ExecSQL(), 1);
+        conn.Close();
+    }
+    Saida s = render({"--ini-dir", dir.path(), "--quadro", "1", "--out", path("q1.pdf")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_TRUE(s.err.contains(QString::fromUtf8("Operação Cancelada!\nExistem Registros de Restos a Pagar sem Poder e "
+                                                 "Orgão Definidos,")))
+        << s.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("q1.pdf")));
+
+    // statement 03 does not read commitments
+    s = render({"--ini-dir", dir.path(), "--quadro", "3", "--out", path("q3.pdf")});
+    EXPECT_EQ(s.code, 0) << s.err.toStdString();
+
+    // a folder without an installation
+    QTemporaryDir vazio;
+    s = render({"--ini-dir", vazio.path(), "--quadro", "3", "--out", path("nada.pdf")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_TRUE(s.err.contains(QString::fromUtf8("Base de Dados do sistema não encontrada"))) << s.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("nada.pdf")));
+
+    s = render({"--ini-dir", dir.path(), "--quadro", "6", "--out", path("q6.pdf")});
+    EXPECT_EQ(s.code, 2);
+    EXPECT_TRUE(s.err.contains("usage: statement-render"));
+}
+
+}  // namespace
