@@ -177,8 +177,17 @@ QStringList TextMeasurer::Lines(const PageList& list, int font, const QString& t
             out << para;
             continue;
         }
+        // leading blanks (an indent) stay in front of the first line
+        int indent = 0;
+        while (indent < para.size() && para[indent] == u' ')
+            ++indent;
         QString line;
-        for (const QString& word : para.split(u' ', Qt::SkipEmptyParts)) {
+        bool first = true;
+        for (QString word : para.split(u' ', Qt::SkipEmptyParts)) {
+            if (first) {
+                word.prepend(QString(indent, u' '));
+                first = false;
+            }
             const QString candidate = line.isEmpty() ? word : line + u' ' + word;
             if (Width(list, font, candidate) <= width + kEps) {
                 line = candidate;
