@@ -63,13 +63,9 @@ TfrmAnexosZUQ::TfrmAnexosZUQ(QWidget* parent) : QWidget(parent)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    PnTitulo = new ui::GradientPanel(this);
-    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
-    PnTitulo->ColorFrom = QColor(64, 128, 128);
-    PnTitulo->ColorTo = QColor(83, 166, 167);
+    PnTitulo = ui::MakeTitleBar(this, 29, Qt::Vertical);
     PnTitulo->setFrameShape(QFrame::Panel);
     PnTitulo->setFrameShadow(QFrame::Raised);
-    PnTitulo->setFixedHeight(29);
     auto* lt = new QHBoxLayout(PnTitulo);
     lt->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(QStringLiteral("   IMPRESSÃO DOS QUADROS (Instrução Normativa Nº 008/2023)"), PnTitulo);

@@ -84,12 +84,7 @@ TFrmQuadroBase::TFrmQuadroBase(int numero, const QString& titulo, QWidget* paren
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    PnTitulo = new ui::GradientPanel(this);
-    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
-    PnTitulo->ColorFrom = QColor(64, 128, 128);
-    PnTitulo->ColorTo = QColor(83, 166, 167);
-    PnTitulo->Direction = Qt::Horizontal;
-    PnTitulo->setFixedHeight(numero == 4 ? 46 : 37);
+    PnTitulo = ui::MakeTitleBar(this, numero == 4 ? 46 : 37, Qt::Horizontal);
     auto* lt = new QHBoxLayout(PnTitulo);
     lt->setContentsMargins(4, 0, 4, 0);
     TituloLabel = new QLabel(titulo, PnTitulo);

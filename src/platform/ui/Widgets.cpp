@@ -44,6 +44,17 @@ void GradientPanel::paintEvent(QPaintEvent* e)
     QFrame::paintEvent(e);
 }
 
+GradientPanel* MakeTitleBar(QWidget* parent, int height, Qt::Orientation direction)
+{
+    auto* p = new GradientPanel(parent);
+    p->setObjectName(QStringLiteral("PnTitulo"));
+    p->ColorFrom = QColor(64, 128, 128);
+    p->ColorTo = QColor(83, 166, 167);
+    p->Direction = direction;
+    p->setFixedHeight(height);
+    return p;
+}
+
 FlatSpeedButton::FlatSpeedButton(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(true);

@@ -33,6 +33,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
+// The statement windows' title bar: the teal gradient RGB(64,128,128) to RGB(83,166,167).
+GradientPanel* MakeTitleBar(QWidget* parent, int height, Qt::Orientation direction);
+
 // A flat button: no frame until the mouse is over it, glyph beside or above the caption.
 class FlatSpeedButton : public QToolButton {
     Q_OBJECT
