@@ -5,12 +5,14 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -281,8 +283,12 @@ PreviewDialog::~PreviewDialog() = default;
 
 int PreviewDialog::Exec()
 {
-    if (report_.Preview.Maximized)
+    if (report_.Preview.Maximized) {
+        // fill the screen also where no window manager honours the maximised state
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
         setWindowState(windowState() | Qt::WindowMaximized);
+    }
     return exec();
 }
 
