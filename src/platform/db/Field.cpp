@@ -273,14 +273,9 @@ QString Field::DisplayText() const
 {
     if (DisplayFormat.isEmpty() || IsNull())
         return AsString();
-    switch (def_.type) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Float:
-    case FieldType::BCD:
-    case FieldType::Currency:
+    if (IsNumeric(def_.type))
         return rtl::FormatFloat(DisplayFormat, AsFloat());
+    switch (def_.type) {
     case FieldType::Date:
     case FieldType::DateTime:
         return AsDateTime().toString(DisplayFormat);
