@@ -6,11 +6,13 @@
 #include "SampleData.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/report/Zip.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,6 +79,58 @@ TEST_F(StatementRender, WritesStatements01And03)
     }
     // hiding zero balances leaves lines out of the generated municipality's statement
     EXPECT_LT(rep::PdfText(path("q3-saldo.pdf")).count('\n'), rep::PdfText(path("q3.pdf")).count('\n'));
+}
+
+// Every number a sheet holds, as written in its XML: cell values and column widths.
+QStringList SheetNumbers(const QString& xlsx)
+{
+    QFile f(xlsx);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray zip = f.readAll();
+    QStringList numbers;
+    for (int sheet = 1;; ++sheet) {
+        const QString xml = QString::fromUtf8(report::ZipEntry(zip, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet)));
+        if (xml.isEmpty())
+            break;
+        static const QRegularExpression value(QStringLiteral("<v>([^<]*)</v>")), width(QStringLiteral(" width=\"([^\"]*)\""));
+        for (const QRegularExpression* re : {&value, &width})
+            for (auto m = re->globalMatch(xml); m.hasNext();)
+                numbers << m.next().captured(1);
+    }
+    return numbers;
+}
+
+TEST_F(StatementRender, SpreadsheetNumbersAreTheAmountsOfThePdfUnderBrazilianSettings)
+{
+    // the test runs under pt_BR (decimal comma): a number in the sheet's XML must still be written
+    // with a dot, or a spreadsheet program drops its cents
+    ASSERT_EQ(qEnvironmentVariable("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+    static const QRegularExpression xmlNumber(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?$"));
+    static const QRegularExpression pdfAmount(QStringLiteral("-?\\d{1,3}(\\.\\d{3})*,\\d\\d\\b"));
+    for (int quadro = 1; quadro <= 5; ++quadro) {
+        SCOPED_TRACE(quadro);
+        const QString pdf = path(QStringLiteral("q%1.pdf").arg(quadro)), xlsx = path(QStringLiteral("q%1.xlsx").arg(quadro));
+        for (const QString& out : {pdf, xlsx}) {
+            const Saida s = render({"--ini-dir", dir.path(), "--quadro", QString::number(quadro), "--out", out});
+            ASSERT_EQ(s.code, 0) << s.err.toStdString();
+        }
+        QSet<QString> sheetAmounts;
+        const QStringList numbers = SheetNumbers(xlsx);
+        ASSERT_FALSE(numbers.isEmpty());
+        for (const QString& n : numbers) {
+            ASSERT_TRUE(xmlNumber.match(n).hasMatch()) << n.toStdString();
+            sheetAmounts.insert(rep::Money(n.toDouble()));
+        }
+        // every amount of the PDF, cents included, is a number of the sheet
+        const QString text = rep::PdfText(pdf);
+        int amounts = 0;
+        for (auto m = pdfAmount.globalMatch(text); m.hasNext(); ++amounts) {
+            const QString amount = m.next().captured(0);
+            EXPECT_TRUE(sheetAmounts.contains(amount)) << amount.toStdString();
+        }
+        EXPECT_GT(amounts, 0);
+    }
 }
 
 TEST_F(StatementRender, StopsWithTheMessageWhenAStatementCannotBePrinted)

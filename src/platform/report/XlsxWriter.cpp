@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportErrors.h"
 #include "platform/report/Zip.h"
+#include "platform/rtl/Convert.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +111,8 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
         return std::max(0, int(it - columns.begin()) - 1);
     };
 
+    // the library prints numbers and column widths with printf
+    const rtl::CNumericScope cNumbers;
     QTemporaryDir work;
     if (!work.isValid())
         writeFailed(path, QStringLiteral("a pasta temporária não pôde ser criada"));

@@ -36,6 +36,29 @@ QString localeDateFormat()
 
 }  // namespace
 
+CNumericScope::CNumericScope()
+{
+    // Only the numeric category changes: texts keep the thread's character conventions.
+    const locale_t current = uselocale(locale_t(0));
+    const locale_t base = duplocale(current);
+    if (base == locale_t(0))
+        return;
+    c_ = newlocale(LC_NUMERIC_MASK, "C", base);
+    if (c_ == locale_t(0)) {
+        freelocale(base);
+        return;
+    }
+    previous_ = uselocale(c_);
+}
+
+CNumericScope::~CNumericScope()
+{
+    if (c_ == locale_t(0))
+        return;
+    uselocale(previous_);
+    freelocale(c_);
+}
+
 QChar DecimalSeparator()
 {
     const QString s = QLocale().decimalPoint();

@@ -5,8 +5,25 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <locale.h>
 
 namespace rtl {
+
+// While it lives, the calling thread formats and parses numbers with the "C" conventions (a dot
+// before the decimals). File formats allow only the dot, but the application object switches the C
+// library to the user's regional settings, under which printf writes "69789,48": wrap every call
+// into a library that writes numbers with printf (the spreadsheet writer) in one of these.
+class CNumericScope {
+public:
+    CNumericScope();
+    ~CNumericScope();
+    CNumericScope(const CNumericScope&) = delete;
+    CNumericScope& operator=(const CNumericScope&) = delete;
+
+private:
+    locale_t c_ = locale_t(0);
+    locale_t previous_ = locale_t(0);
+};
 
 // Whole numbers. The text must be the number and nothing else: "2023x", "" and " 2023" raise
 // EConvertError ("'<text>' is not a valid integer value").
