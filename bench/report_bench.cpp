@@ -136,8 +136,8 @@ int main(int argc, char** argv)
     const double xlsxSeconds = clock.nsecsElapsed() / 1e9;
 
     const double n = double(pages.pages.size());
-    std::printf("report_bench: %d rows, 2 groups, two passes -> %d pages\n", rows, int(n));
-    std::printf("  layout (both passes): %7.2f s  %9.0f rows/s  %7.1f pages/s\n", layoutSeconds, rows / layoutSeconds,
+    std::printf("report_bench: %d rows, 2 groups, one pass (no page total printed) -> %d pages\n", rows, int(n));
+    std::printf("  layout:               %7.2f s  %9.0f rows/s  %7.1f pages/s\n", layoutSeconds, rows / layoutSeconds,
                 n / layoutSeconds);
     std::printf("  PDF/A  %8.1f MB:    %7.2f s  %9.0f rows/s  %7.1f pages/s\n", QFileInfo(pdf).size() / 1e6, pdfSeconds,
                 rows / pdfSeconds, n / pdfSeconds);

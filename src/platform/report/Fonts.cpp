@@ -1,8 +1,12 @@
 #include "platform/report/Fonts.h"
 
+#include "platform/report/OpenType.h"
 #include "platform/report/PageList.h"
 
 #include <QHash>
+#include <QRawFont>
+#include <map>
+#include <memory>
 
 namespace report {
 
@@ -58,6 +62,24 @@ QFont MakeFont(const FontSpec& fontSpec, double scale)
     f.setUnderline(fontSpec.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+const OpenTypeFont& FontTables(const FontSpec& fontSpec)
+{
+    static std::map<QString, std::unique_ptr<OpenTypeFont>> faces;
+    const QString key = ResolveFamily(fontSpec.family).toLower() + (fontSpec.bold ? QStringLiteral("|b") : QStringLiteral("|"))
+                        + (fontSpec.italic ? QStringLiteral("i") : QString());
+    auto& face = faces[key];
+    if (!face) {
+        FontSpec plain = fontSpec;
+        plain.size = 12;
+        plain.underline = false;
+        const QRawFont raw = QRawFont::fromFont(MakeFont(plain));
+        face = std::make_unique<OpenTypeFont>([raw](const char* tag) {
+            return raw.isValid() ? raw.fontTable(tag) : QByteArray();
+        });
+    }
+    return *face;
 }
 
 }  // namespace report

@@ -18,6 +18,12 @@ void InstallFontSubstitutions();
 
 struct FontSpec;
 
+class OpenTypeFont;
+
+// The tables of the installed font that paints `fontSpec` (size aside), read once per face and kept
+// for the process. Main thread only.
+const OpenTypeFont& FontTables(const FontSpec& fontSpec);
+
 // The Qt font of a page list font, its size multiplied by `scale` (the zoom of a preview); hinting is
 // off so advance widths scale linearly and match the measurements made at pagination.
 QFont MakeFont(const FontSpec& fontSpec, double scale = 1.0);

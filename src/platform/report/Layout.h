@@ -10,7 +10,8 @@
 //   "page": { "size": "A4",              A4, A3, Letter or Legal; or "width" and "height" in mm
 //             "orientation": "landscape",   portrait (default) or landscape
 //             "margins": { "top": 6.35, "bottom": 6.35, "left": 4, "right": 4 } },
-//   "twoPass": true,                     lay the report out twice (events run on both passes)
+//   "twoPass": true,                     lay the report out again when the events of the first
+//                                        pass asked for the page count (or the pass)
 //   "pipeline": "CdsTemp",               main data pipeline name, bound in code with SetPipeline;
 //                                        absent or null: no pipeline, the detail band prints once
 //   "device": "screen",                  screen (preview), printer or file

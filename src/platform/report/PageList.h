@@ -1,11 +1,12 @@
 #pragma once
 // The device-independent result of pagination: pages in millimetres holding text runs (one line of
-// text each, with its font, rectangle and alignment), lines and rectangles. The page list is complete
-// before anything is shown; the preview, the printer, the PDF and the spreadsheet writers only read it.
+// text each, with its font, rectangle and alignment), lines and rectangles. The preview shows pages as
+// they are laid out; the printer, the PDF and the spreadsheet writers read the complete list.
 
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace report {
@@ -37,21 +38,34 @@ struct FontSpec {
     }
 };
 
+// A page holds thousands of items: each costs its fields and its characters, nothing more. Its text
+// refers to characters kept by the page list (TextStore) and owns no memory of its own.
 struct PageItem {
+    QString text;
+    double value = 0;
+    float x = 0, y = 0, w = 0, h = 0;  // mm from the paper's top-left; a line runs from (x,y) to (x+w,y+h)
+    QRgb color = 0xff000000;  // text colour, line colour, rectangle border colour
+    QRgb fill = 0;          // rectangle fill (alpha 0: none)
+    float pen = 0;          // line or border width in mm; 0 for a rectangle: no border
+    quint16 font = 0;       // index into PageList::fonts
+    quint16 format = 0;     // index into PageList::formats
     enum class Kind : quint8 { Text, Line, Rect };
     Kind kind = Kind::Text;
     Align align = Align::Left;
     quint8 exportKind = ekText;
     bool numeric = false;   // a text showing an amount: `value` and `format` hold it for the spreadsheet
     bool clip = false;      // a text wider than its box: painted within the box (amounts never are)
-    quint16 font = 0;       // index into PageList::fonts
-    quint16 format = 0;     // index into PageList::formats
-    QRgb color = 0xff000000;  // text colour, line colour, rectangle border colour
-    QRgb fill = 0;          // rectangle fill (alpha 0: none)
-    float x = 0, y = 0, w = 0, h = 0;  // mm from the paper's top-left; a line runs from (x,y) to (x+w,y+h)
-    float pen = 0;          // line or border width in mm; 0 for a rectangle: no border
-    double value = 0;
-    QString text;
+};
+
+// The characters of the items' texts, in blocks that never move, so an item's QString can refer to
+// them (QString::fromRawData) instead of holding a copy. Shared by copies of a page list.
+class TextStore {
+public:
+    QString Keep(QStringView text);
+
+private:
+    std::vector<std::unique_ptr<QChar[]>> blocks_;
+    qsizetype used_ = 0, size_ = 0;
 };
 
 struct Page {
@@ -72,6 +86,7 @@ struct PageList {
     std::vector<FontSpec> fonts;
     QStringList formats;  // display formats of numeric texts; index 0 is "" (general)
     std::vector<OutlineEntry> outline;
+    std::shared_ptr<TextStore> texts = std::make_shared<TextStore>();
 
     int FontIndex(const FontSpec& f);
     int FormatIndex(const QString& format);

@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/report/Fonts.h"
+#include "platform/report/OpenType.h"
 #include "platform/report/ReportErrors.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
@@ -138,29 +139,60 @@ TextMeasurer::TextMeasurer() : device_(1, 1, QImage::Format_RGB32)
     device_.setDotsPerMeterY(dpm);
 }
 
-const QFontMetricsF& TextMeasurer::metrics(const PageList& list, int font)
+TextMeasurer::~TextMeasurer() = default;
+
+TextMeasurer::Font& TextMeasurer::font(const PageList& list, int index)
 {
-    if (size_t(font) >= metrics_.size())
-        metrics_.resize(size_t(font) + 1);
-    auto& m = metrics_[size_t(font)];
-    if (!m)
-        m = std::make_unique<QFontMetricsF>(MakeFont(list.fonts[size_t(font)]), &device_);
-    return *m;
+    if (size_t(index) >= fonts_.size())
+        fonts_.resize(size_t(index) + 1);
+    Font& f = fonts_[size_t(index)];
+    if (!f.metrics) {
+        const FontSpec& spec = list.fonts[size_t(index)];
+        f.metrics = std::make_unique<QFontMetricsF>(MakeFont(spec), &device_);
+        const OpenTypeFont& tables = FontTables(spec);
+        if (tables.Usable()) {
+            f.tables = &tables;
+            f.mmPerUnit = ptToMm(spec.size) / tables.UnitsPerEm();
+        }
+    }
+    return f;
 }
 
-double TextMeasurer::Width(const PageList& list, int font, const QString& text)
+double TextMeasurer::Width(const PageList& list, int index, const QString& text)
 {
-    return pxToMm(metrics(list, font).horizontalAdvance(text));
+    Font& f = font(list, index);
+    const auto it = f.widths.constFind(text);
+    if (it != f.widths.constEnd())
+        return *it;
+    if (f.widths.size() > 100000)  // texts seldom repeat beyond this: keep the memory bounded
+        f.widths.clear();
+    const double w = pxToMm(f.metrics->horizontalAdvance(text));
+    f.widths.insert(text, w);
+    return w;
 }
 
-bool TextMeasurer::MayExceed(const PageList& list, int font, const QString& text, double width)
+bool TextMeasurer::MayExceed(const PageList& list, int index, const QString& text, double width)
 {
-    return text.size() * pxToMm(metrics(list, font).maxWidth()) > width;
+    const Font& f = font(list, index);
+    if (!f.tables)
+        return true;
+    // the advances of the glyphs plus the most any pair of them may widen; a character the font
+    // lacks (painted from another font) or beyond the BMP leaves the question to the measurement
+    qint64 units = 0;
+    for (QChar c : text) {
+        const quint16 g = f.tables->Glyph(c.unicode());
+        if (g == 0 || c.isSurrogate())
+            return true;
+        units += f.tables->Advance(g);
+    }
+    units += qint64(std::max(0, f.tables->MaxKerning())) * std::max<qsizetype>(0, text.size() - 1);
+    // a margin well beyond the rounding of the measurement's fixed-point pixels
+    return units * f.mmPerUnit * 1.001 + 0.01 > width;
 }
 
-double TextMeasurer::LineHeight(const PageList& list, int font)
+double TextMeasurer::LineHeight(const PageList& list, int index)
 {
-    return pxToMm(metrics(list, font).lineSpacing());
+    return pxToMm(font(list, index).metrics->lineSpacing());
 }
 
 QStringList TextMeasurer::Lines(const PageList& list, int font, const QString& text, double width, bool wrap)
@@ -335,6 +367,8 @@ void Paginator::Run()
         if (ds->Eof()) {
             out_.pages.emplace_back();
             out_.outline.push_back({0, QStringLiteral("Página 1"), 0, 0});
+            if (PageDone)
+                PageDone();
             return;
         }
     }
@@ -379,7 +413,10 @@ void Paginator::finishPage()
             put(*inst);
         }
     }
+    page_->items.shrink_to_fit();
     page_ = nullptr;
+    if (PageDone)
+        PageDone();
 }
 
 void Paginator::ensureSpace(double height)
@@ -391,7 +428,6 @@ void Paginator::ensureSpace(double height)
 void Paginator::put(Instance& inst)
 {
     const float dy = float(y_);
-    page_->items.reserve(page_->items.size() + inst.items.size());
     for (PageItem& item : inst.items) {
         item.y += dy;
         page_->items.push_back(std::move(item));
@@ -799,7 +835,7 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
         item.y = y + float(i * lineHeight);
         item.w = w;
         item.h = float(lineHeight);
-        item.text = lines[i];
+        item.text = out_.texts->Keep(lines[i]);
         if (numeric && lines.size() == 1) {
             item.numeric = true;
             item.value = value;
@@ -812,6 +848,22 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
 }
 
 // ---------------------------------------------------------------------------------------------
+
+QString TextStore::Keep(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return QString();
+    if (used_ + n > size_) {
+        size_ = std::max<qsizetype>(n, 16384);
+        blocks_.push_back(std::make_unique<QChar[]>(size_t(size_)));
+        used_ = 0;
+    }
+    QChar* at = blocks_.back().get() + used_;
+    std::copy(text.begin(), text.end(), at);
+    used_ += n;
+    return QString::fromRawData(at, n);
+}
 
 int PageList::FontIndex(const FontSpec& f)
 {

@@ -9,14 +9,21 @@
 #include <QHash>
 #include <QImage>
 #include <QSet>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace report {
 
+class OpenTypeFont;
+
 // Text widths and line heights in millimetres, measured once for every output at a fine resolution.
+// A text is measured once per font; most never are, their widest possible width being narrower
+// than their box.
 class TextMeasurer {
 public:
     TextMeasurer();
+    ~TextMeasurer();
     double Width(const PageList& list, int font, const QString& text);
     double LineHeight(const PageList& list, int font);
     // Whether `text` may be wider than `width`: false only when it surely is not (cheap bound).
@@ -26,9 +33,15 @@ public:
     QStringList Lines(const PageList& list, int font, const QString& text, double width, bool wrap);
 
 private:
-    const QFontMetricsF& metrics(const PageList& list, int font);
+    struct Font {
+        std::unique_ptr<QFontMetricsF> metrics;
+        const OpenTypeFont* tables = nullptr;  // null: no bound, every text is measured
+        double mmPerUnit = 0;                  // design unit to millimetres
+        QHash<QString, double> widths;
+    };
+    Font& font(const PageList& list, int index);
     QImage device_;
-    std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
+    std::vector<Font> fonts_;
 };
 
 class Paginator {
@@ -38,6 +51,8 @@ public:
     // Checks the layout against the bound pipelines: raises EReportError before anything runs.
     void Validate();
     void Run();
+    // Called after each page is complete (its footer laid out), before the next one starts.
+    std::function<void()> PageDone;
 
 private:
     struct BodyRun;

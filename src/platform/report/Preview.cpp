@@ -3,6 +3,11 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,19 +27,25 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace report {
 
 namespace {
 constexpr int kGap = 12;  // pixels around and between pages
 constexpr double kZoomSteps[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 800};
+constexpr int kLastPage = std::numeric_limits<int>::max();
+constexpr qint64 kLayoutSliceMs = 40;  // the layout lets the window work at least this often
+
+// Thrown from the layout's page hook when the window has been closed: it ends the layout.
+struct LayoutStopped {};
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // PageView
 
 PageView::PageView(const PageList& pages, QWidget* parent)
-    : QAbstractScrollArea(parent), pages_(pages), renderer_(pages)
+    : QAbstractScrollArea(parent), pages_(pages), renderer_(pages), count_(int(pages.pages.size()))
 {
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -92,6 +103,17 @@ void PageView::SetContinuous(bool on)
     continuous_ = on;
     updateScrollBars();
     GoToPage(page);
+    viewport()->update();
+}
+
+void PageView::SetPageCount(int count)
+{
+    if (count == count_)
+        return;
+    count_ = count;
+    if (current_ >= count_)
+        current_ = std::max(0, count_ - 1);
+    updateScrollBars();
     viewport()->update();
 }
 
@@ -187,13 +209,14 @@ void PageView::paintEvent(QPaintEvent*)
         p.restore();
         ++painted_;
     }
+    if (painted_)
+        emit PagePainted();
 }
 
 // ---------------------------------------------------------------------------------------------
 // PreviewDialog
 
-PreviewDialog::PreviewDialog(Report& report, const PageList& pages, QWidget* parent)
-    : QDialog(parent), report_(report), pages_(pages)
+PreviewDialog::PreviewDialog(Report& report, QWidget* parent) : QDialog(parent), report_(report)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(report.Title.isEmpty() ? QStringLiteral("Visualização") : report.Title);
@@ -209,23 +232,20 @@ PreviewDialog::PreviewDialog(Report& report, const PageList& pages, QWidget* par
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    view_ = new PageView(pages, this);
+    view_ = new PageView(pages_, this);
     add("actPrint", QStringLiteral("Imprimir"), QKeySequence::Print, [this] { PrintPages(); });
     add("actSave", QStringLiteral("Gravar em arquivo"), QKeySequence::Save, [this] { SaveToFile(); });
     bar->addSeparator();
-    add("actFirst", QStringLiteral("Primeira"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { view_->GoToPage(0); });
-    add("actPrior", QStringLiteral("Anterior"), QKeySequence(Qt::CTRL | Qt::Key_PageUp),
-        [this] { view_->GoToPage(view_->CurrentPage() - 1); });
+    first_ = add("actFirst", QStringLiteral("Primeira"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { GoToPage(0); });
+    prior_ = add("actPrior", QStringLiteral("Anterior"), QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+                 [this] { GoToPage(view_->CurrentPage() - 1); });
     pageBox_ = new QSpinBox(bar);
     pageBox_->setObjectName(QStringLiteral("pageBox"));
-    pageBox_->setRange(1, std::max(1, view_->PageCount()));
-    pageBox_->setSuffix(QStringLiteral(" de %1").arg(view_->PageCount()));
     bar->addWidget(pageBox_);
-    connect(pageBox_, &QSpinBox::editingFinished, this, [this] { view_->GoToPage(pageBox_->value() - 1); });
-    add("actNext", QStringLiteral("Próxima"), QKeySequence(Qt::CTRL | Qt::Key_PageDown),
-        [this] { view_->GoToPage(view_->CurrentPage() + 1); });
-    add("actLast", QStringLiteral("Última"), QKeySequence(Qt::CTRL | Qt::Key_End),
-        [this] { view_->GoToPage(view_->PageCount() - 1); });
+    connect(pageBox_, &QSpinBox::editingFinished, this, [this] { GoToPage(pageBox_->value() - 1); });
+    next_ = add("actNext", QStringLiteral("Próxima"), QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+                [this] { GoToPage(view_->CurrentPage() + 1); });
+    last_ = add("actLast", QStringLiteral("Última"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { GoToPage(kLastPage); });
     bar->addSeparator();
     add("actZoomOut", QStringLiteral("Reduzir"), QKeySequence::ZoomOut, [this] {
         double next = kZoomSteps[0];
@@ -254,7 +274,6 @@ PreviewDialog::PreviewDialog(Report& report, const PageList& pages, QWidget* par
     outline_->setObjectName(QStringLiteral("outline"));
     outline_->setHeaderHidden(true);
     outline_->setVisible(report.Preview.Outline);
-    buildOutline();
     connect(outline_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         view_->GoToPage(item->data(0, Qt::UserRole).toInt(), item->data(0, Qt::UserRole + 1).toDouble());
     });
@@ -270,6 +289,18 @@ PreviewDialog::PreviewDialog(Report& report, const PageList& pages, QWidget* par
     layout->addWidget(bar);
     layout->addWidget(split, 1);
 
+    // the wait box of a page or an action that waits for the layout
+    wait_ = new QLabel(QStringLiteral("Aguarde..."), this);
+    wait_->setObjectName(QStringLiteral("previewWait"));
+    wait_->setAlignment(Qt::AlignCenter);
+    wait_->setFixedSize(187, 45);
+    QFont waitFont = wait_->font();
+    waitFont.setBold(true);
+    waitFont.setPointSize(13);
+    wait_->setFont(waitFont);
+    wait_->setStyleSheet(QStringLiteral("color: white; background: rgb(25, 60, 60); border: 1px solid rgb(40, 90, 90);"));
+    wait_->hide();
+
     connect(view_, &PageView::CurrentPageChanged, this, [this](int index) { pageChanged(index); });
     connect(view_, &PageView::ZoomChanged, this,
             [this](double z) { zoomLabel_->setText(QStringLiteral(" %1% ").arg(std::lround(z))); });
@@ -277,6 +308,7 @@ PreviewDialog::PreviewDialog(Report& report, const PageList& pages, QWidget* par
     view_->SetZoom(report.Preview.Zoom);
     zoomLabel_->setText(QStringLiteral(" %1% ").arg(std::lround(view_->Zoom())));
     resize(1000, 760);
+    showPages();
 }
 
 PreviewDialog::~PreviewDialog() = default;
@@ -289,31 +321,180 @@ int PreviewDialog::Exec()
             setGeometry(screen->availableGeometry());
         setWindowState(windowState() | Qt::WindowMaximized);
     }
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QElapsedTimer clock;
+    clock.start();
+    lastEvents_ = -kLayoutSliceMs;
+    try {
+        report_.Paginate(pages_, [this, &clock] {
+            pageDone();
+            if (pages_.pages.size() == 1)
+                showFirstPage();
+            // the window works between slices of the layout: painting, scrolling, closing
+            if (clock.elapsed() - lastEvents_ >= kLayoutSliceMs) {
+                showPages();
+                QCoreApplication::processEvents();
+                lastEvents_ = clock.elapsed();
+            }
+            if (closed_)
+                throw LayoutStopped();
+        });
+    } catch (const LayoutStopped&) {
+        return result();
+    } catch (...) {
+        hide();
+        throw;
+    }
+    finished();
+    if (closed_)
+        return result();
     return exec();
+}
+
+// The first page is painted as soon as the window is on the screen, before the layout goes on.
+void PreviewDialog::showFirstPage()
+{
+    showPages();
+    QElapsedTimer waited;
+    waited.start();
+    while (!closed_ && isVisible() && windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(1);
+    }
+    QCoreApplication::processEvents();
+    if (!closed_)
+        view_->viewport()->repaint();
+}
+
+void PreviewDialog::done(int r)
+{
+    closed_ = true;
+    pending_ = nullptr;
+    setWaiting(false);
+    QDialog::done(r);
+}
+
+void PreviewDialog::pageDone()
+{
+    view_->SetPageCount(int(pages_.pages.size()));
+    if (wanted_ >= 0 && wanted_ != kLastPage && wanted_ < view_->PageCount()) {
+        const int page = wanted_;
+        wanted_ = -1;
+        setWaiting(bool(pending_));
+        showPages();
+        view_->GoToPage(page);
+    }
+}
+
+void PreviewDialog::finished()
+{
+    complete_ = true;
+    view_->SetPageCount(int(pages_.pages.size()));
+    showPages();
+    if (wanted_ >= 0) {
+        const int page = std::min(wanted_, view_->PageCount() - 1);
+        wanted_ = -1;
+        view_->GoToPage(page);
+    }
+    setWaiting(false);
+    if (pending_) {
+        // run from the window's own loop, as a click would
+        QTimer::singleShot(0, this, [this] {
+            auto action = std::move(pending_);
+            pending_ = nullptr;
+            if (action && !closed_)
+                action();
+        });
+    }
+    emit LayoutFinished();
+}
+
+// The page count, the outline and the buttons as far as the layout has gone.
+void PreviewDialog::showPages()
+{
+    const int count = view_->PageCount();
+    const QSignalBlocker block(pageBox_);
+    pageBox_->setRange(1, complete_ ? std::max(1, count) : 999999);
+    pageBox_->setSuffix(complete_ ? QStringLiteral(" de %1").arg(count) : QStringLiteral(" de %1...").arg(count));
+    pageBox_->setValue(view_->CurrentPage() + 1);
+    updateOutline();
+    updateActions();
+}
+
+void PreviewDialog::updateActions()
+{
+    const int page = view_->CurrentPage();
+    const int count = view_->PageCount();
+    first_->setEnabled(page > 0);
+    prior_->setEnabled(page > 0);
+    const bool more = !complete_ || page < count - 1;
+    next_->setEnabled(more);
+    last_->setEnabled(more);
+}
+
+void PreviewDialog::GoToPage(int index)
+{
+    index = std::max(0, index);
+    if (index < view_->PageCount()) {
+        view_->GoToPage(index);
+        return;
+    }
+    if (complete_) {
+        view_->GoToPage(view_->PageCount() - 1);
+        return;
+    }
+    wanted_ = index;
+    setWaiting(true);
+}
+
+void PreviewDialog::whenComplete(const std::function<void()>& action)
+{
+    if (complete_) {
+        action();
+        return;
+    }
+    pending_ = action;
+    setWaiting(true);
+}
+
+void PreviewDialog::setWaiting(bool on)
+{
+    if (on) {
+        wait_->move((width() - wait_->width()) / 2, (height() - wait_->height()) / 2);
+        wait_->raise();
+    }
+    wait_->setVisible(on);
 }
 
 void PreviewDialog::pageChanged(int index)
 {
     const QSignalBlocker block(pageBox_);
     pageBox_->setValue(index + 1);
+    updateActions();
 }
 
-void PreviewDialog::buildOutline()
+void PreviewDialog::updateOutline()
 {
-    std::vector<QTreeWidgetItem*> parents;  // the last item of each level
-    for (const OutlineEntry& e : pages_.outline) {
+    if (outlineShown_ > pages_.outline.size()) {  // a second pass started over
+        outline_->clear();
+        outlineShown_ = 0;
+        outlineParents_.clear();
+    }
+    for (; outlineShown_ < pages_.outline.size(); ++outlineShown_) {
+        const OutlineEntry& e = pages_.outline[outlineShown_];
         auto* item = new QTreeWidgetItem(QStringList(e.text));
         item->setData(0, Qt::UserRole, e.page);
         item->setData(0, Qt::UserRole + 1, double(e.y));
-        parents.resize(size_t(e.level) + 1, nullptr);
+        outlineParents_.resize(size_t(e.level) + 1, nullptr);
         QTreeWidgetItem* parent = nullptr;
         for (int l = e.level - 1; l >= 0 && !parent; --l)
-            parent = parents[size_t(l)];
+            parent = outlineParents_[size_t(l)];
         if (parent)
             parent->addChild(item);
         else
             outline_->addTopLevelItem(item);
-        parents[size_t(e.level)] = item;
+        outlineParents_[size_t(e.level)] = item;
     }
 }
 
@@ -328,6 +509,8 @@ void PreviewDialog::showError(const QString& message)
 
 bool PreviewDialog::WriteToFile(const QString& path, FileFormat format)
 {
+    if (!complete_)
+        return false;
     try {
         report_.WriteFile(pages_, path, format);
         return true;
@@ -341,6 +524,10 @@ bool PreviewDialog::WriteToFile(const QString& path, FileFormat format)
 
 void PreviewDialog::SaveToFile()
 {
+    if (!complete_) {
+        whenComplete([this] { SaveToFile(); });
+        return;
+    }
     const QString pdf = QStringLiteral("Documento PDF (*.pdf)");
     const QString xlsx = QStringLiteral("Planilha Excel (*.xlsx)");
     QFileDialog dialog(this, QStringLiteral("Gravar em arquivo"));
@@ -367,6 +554,10 @@ void PreviewDialog::SaveToFile()
 
 void PreviewDialog::PrintPages()
 {
+    if (!complete_) {
+        whenComplete([this] { PrintPages(); });
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report_.Title);
     QPrintDialog dialog(&printer, this);

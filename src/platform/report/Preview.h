@@ -1,7 +1,9 @@
 #pragma once
 // The preview window: the laid-out pages one below the other (or one at a time), zoom, page
-// navigation, the outline, printing and writing to a file. Only the pages in view are painted, so a
-// report of thousands of pages opens at once. Exec() returns when the window is closed.
+// navigation, the outline, printing and writing to a file. The window opens with the first page laid
+// out and the layout goes on while the user reads: the page count and the outline grow, a page not
+// laid out yet is waited for, printing and writing a file wait for the last page, and closing the
+// window stops the layout. Only the pages in view are painted. Exec() returns when the window closes.
 
 #include "platform/report/PageList.h"
 #include "platform/report/Renderer.h"
@@ -9,6 +11,8 @@
 
 #include <QAbstractScrollArea>
 #include <QDialog>
+#include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -29,7 +33,9 @@ public:
     void FitPage();
     bool Continuous() const { return continuous_; }
     void SetContinuous(bool on);
-    int PageCount() const { return int(pages_.pages.size()); }
+    // The pages shown: those laid out so far.
+    int PageCount() const { return count_; }
+    void SetPageCount(int count);
     int CurrentPage() const { return current_; }  // 0-based
     void GoToPage(int index, double yMm = 0);
     // Pages painted by the last paint event (the view paints only what it shows).
@@ -38,6 +44,7 @@ public:
 signals:
     void CurrentPageChanged(int index);
     void ZoomChanged(double percent);
+    void PagePainted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,37 +65,70 @@ private:
     bool continuous_ = true;
     int current_ = 0;
     int painted_ = 0;
+    int count_ = 0;
 };
 
 class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    PreviewDialog(Report& report, const PageList& pages, QWidget* parent = nullptr);
+    explicit PreviewDialog(Report& report, QWidget* parent = nullptr);
     ~PreviewDialog() override;
 
-    // Shows the window as the report's preview settings say and returns when it is closed.
+    // Shows the window as the report's preview settings say, lays the report out and returns when
+    // the window is closed. Errors of the layout close the window and pass to the caller.
     int Exec();
 
     PageView* View() const { return view_; }
     QTreeWidget* Outline() const { return outline_; }
+    // Whether every page is laid out.
+    bool Complete() const { return complete_; }
+    // Goes to a page (0-based), waiting for it when it is not laid out yet; past the last page of
+    // a complete report, to the last page.
+    void GoToPage(int index);
     // Writes the pages to `path`; a failure is shown in a message box and the preview stays open.
+    // Only for a complete report.
     bool WriteToFile(const QString& path, FileFormat format);
 
 public slots:
     void SaveToFile();  // "write to file": asks for the format and the file name
     void PrintPages();  // the system's print dialog, then the printer
 
+signals:
+    void LayoutFinished();
+
+protected:
+    void done(int result) override;
+
 private:
-    void buildOutline();
+    void pageDone();
+    void showFirstPage();
+    void finished();
+    void showPages();
+    void updateOutline();
+    void updateActions();
     void showError(const QString& message);
     void pageChanged(int index);
+    void whenComplete(const std::function<void()>& action);
+    void setWaiting(bool on);
 
     Report& report_;
-    const PageList& pages_;
+    PageList pages_;
     PageView* view_ = nullptr;
     QTreeWidget* outline_ = nullptr;
     QSpinBox* pageBox_ = nullptr;
     QLabel* zoomLabel_ = nullptr;
+    QLabel* wait_ = nullptr;
+    QAction* first_ = nullptr;
+    QAction* prior_ = nullptr;
+    QAction* next_ = nullptr;
+    QAction* last_ = nullptr;
+    bool complete_ = false;
+    bool closed_ = false;
+    int wanted_ = -1;               // a page waited for; kLastPage: the last one
+    std::function<void()> pending_; // printing or writing, waiting for the last page
+    size_t outlineShown_ = 0;       // outline entries in the tree
+    std::vector<QTreeWidgetItem*> outlineParents_;
+    qint64 lastEvents_ = 0;         // when the layout last let the window work (ms)
 };
 
 }  // namespace report

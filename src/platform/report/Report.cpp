@@ -126,25 +126,48 @@ void Report::SetPipeline(const QString& name, db::DataSet* dataSet)
         ReportError(QStringLiteral("Relatório \"%1\": o layout não tem o pipeline \"%2\"").arg(Name(), name));
 }
 
+int Report::Pass() const
+{
+    if (pass_ == 1)
+        passAsked_ = true;
+    return pass_;
+}
+
+int Report::PageCount() const
+{
+    if (pass_ == 1)
+        passAsked_ = true;
+    return pageCount_;
+}
+
 PageList Report::Paginate()
 {
     PageList out;
+    Paginate(out, nullptr);
+    return out;
+}
+
+void Report::Paginate(PageList& out, const std::function<void()>& pageDone)
+{
     pageCount_ = 0;
-    const int passes = TwoPass ? 2 : 1;
+    passAsked_ = false;
     try {
-        for (pass_ = 1; pass_ <= passes; ++pass_) {
+        for (pass_ = 1;; ++pass_) {
             out = PageList();
             Paginator p(*this, out);
+            p.PageDone = pageDone;
             p.Validate();
             p.Run();
             pageCount_ = int(out.pages.size());
+            // the second pass exists for the page count; without a reader it would print the same
+            if (pass_ == 2 || !TwoPass || !passAsked_)
+                break;
         }
     } catch (...) {
         pass_ = 0;
         throw;
     }
     pass_ = 0;
-    return out;
 }
 
 FileFormat FormatOfPath(const QString& path, FileFormat fallback)
@@ -200,17 +223,20 @@ QString Report::ProposedFileName(FileFormat format) const
 
 void Report::Print()
 {
+    if (Device == report::Device::Screen && g_screenToFile.isEmpty()) {
+        // the preview shows the first page at once and lays out the rest while it is read
+        PreviewDialog preview(*this);
+        preview.Exec();
+        return;
+    }
     const PageList pages = Paginate();
-    if (Device == report::Device::Screen && !g_screenToFile.isEmpty()) {
+    if (Device == report::Device::Screen) {
         WriteFile(pages, g_screenToFile, Format);
         return;
     }
     switch (Device) {
-    case report::Device::Screen: {
-        PreviewDialog preview(*this, pages);
-        preview.Exec();
+    case report::Device::Screen:
         break;
-    }
     case report::Device::Printer: {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(Title);

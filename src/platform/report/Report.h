@@ -263,11 +263,15 @@ public:
     NoData NoDataBehavior = NoData::BlankPage;
     bool ShowPrintDialog = true;
 
-    // Lays the whole report out (both passes of a two-pass report), running the events.
+    // Lays the whole report out, running the events. A two-pass report is laid out a second time
+    // only when the first pass's events asked for the page count or the pass: nothing else differs.
     PageList Paginate();
+    // The same into `out`, calling `pageDone` after each complete page (`out` then holds the pages
+    // so far; a second pass starts `out` anew). An exception from `pageDone` stops the layout.
+    void Paginate(PageList& out, const std::function<void()>& pageDone);
     // The pass being laid out (1 or 2) and, on the second pass, the page count of the first.
-    int Pass() const { return pass_; }
-    int PageCount() const { return pageCount_; }
+    int Pass() const;
+    int PageCount() const;
 
     // Prints to the report's device.
     void Print();
@@ -287,6 +291,7 @@ private:
     QHash<QString, Element*> byName_;  // lower-case name
     int pass_ = 0;
     int pageCount_ = 0;
+    mutable bool passAsked_ = false;  // the first pass's events read Pass() or PageCount()
 };
 
 // The file format a path's extension names; `fallback` when it names none.

@@ -2,9 +2,12 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace rtl {
@@ -261,43 +264,72 @@ Section parseSection(const QString& sec)
     return s;
 }
 
+// The 15 significant digits of |value| and the exponent of the first one, as the 'e' form with 14
+// decimals writes them. Returns false for the rare exact ties at the 16th digit, which that form
+// rounds up and the general conversion rounds to even: the caller asks the locale's form then.
+bool significantDigits(double a, char digits[15], int& exp)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 20);
+    if (r.ec != std::errc())
+        return false;
+    // d.dddddddddddddddddddde±x: digits 16 to 21 "500000" may be an exact tie
+    if (std::memcmp(buf + 16, "500000", 6) == 0)
+        return false;
+    r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    if (r.ec != std::errc())
+        return false;
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, 14);
+    const char* e = buf + 16;  // 'e'
+    int v = 0;
+    for (const char* p = e + 2; p < r.ptr; ++p)
+        v = v * 10 + (*p - '0');
+    exp = e[1] == '-' ? -v : v;
+    return true;
+}
+
 // Decimal digits of |value| rounded half away from zero at `decimals` places, through a
 // 15-significant-digit decimal form (so 2.675 rounds to 2.68 as it reads).
 void roundedDigits(double value, int decimals, QString& intPart, QString& fracPart)
 {
-    const QString e = QLocale::c().toString(std::fabs(value), 'e', 14);  // d.dddddddddddddde±xx
-    const int epos = e.indexOf(u'e');
-    QString mant = e.left(epos);
-    mant.remove(u'.');
-    int exp = e.mid(epos + 1).toInt();
+    char mant[15];
+    int exp = 0;
+    if (!significantDigits(std::fabs(value), mant, exp)) {
+        const QString e = QLocale::c().toString(std::fabs(value), 'e', 14);  // d.dddddddddddddde±xx
+        const int epos = e.indexOf(u'e');
+        QString m = e.left(epos);
+        m.remove(u'.');
+        for (int k = 0; k < 15; ++k)
+            mant[k] = char(m.at(k).unicode());
+        exp = e.mid(epos + 1).toInt();
+    }
     // digits of the number: mant with the point after (exp + 1) digits
-    std::vector<int> d;
-    d.reserve(mant.size() + 40);
+    std::vector<char> d;
+    d.reserve(size_t(std::max(0, -exp) + 15 + std::max(0, exp) + decimals + 2));
     int pointPos = exp + 1;  // number of integer digits
     if (pointPos <= 0) {
-        for (int k = 0; k < -pointPos + 1; ++k)
-            d.push_back(0);
+        d.assign(size_t(-pointPos + 1), 0);  // the first zero is the integer digit
         pointPos = 1;
-        for (QChar c : mant)
-            d.push_back(c.unicode() - '0');
-        // shift: we inserted zeros before; the first zero is the integer digit
+        for (char c : mant)
+            d.push_back(char(c - '0'));
     } else {
-        for (QChar c : mant)
-            d.push_back(c.unicode() - '0');
+        for (char c : mant)
+            d.push_back(char(c - '0'));
         while (int(d.size()) < pointPos)
             d.push_back(0);
     }
     const int keep = pointPos + decimals;
     while (int(d.size()) < keep + 1)
         d.push_back(0);
-    const bool up = d[keep] >= 5;
-    d.resize(keep);
+    const bool up = d[size_t(keep)] >= 5;
+    d.resize(size_t(keep));
     if (up) {
         int k = keep - 1;
         while (k >= 0) {
-            if (++d[k] < 10)
+            if (++d[size_t(k)] < 10)
                 break;
-            d[k] = 0;
+            d[size_t(k)] = 0;
             --k;
         }
         if (k < 0) {
@@ -305,17 +337,18 @@ void roundedDigits(double value, int decimals, QString& intPart, QString& fracPa
             ++pointPos;
         }
     }
-    intPart.clear();
-    fracPart.clear();
-    for (int k = 0; k < pointPos; ++k)
-        intPart += QChar(u'0' + d[k]);
-    for (int k = pointPos; k < int(d.size()); ++k)
-        fracPart += QChar(u'0' + d[k]);
-    // strip leading zeros of the integer part
+    // without the leading zeros of the integer part
     int nz = 0;
-    while (nz < intPart.size() - 1 && intPart[nz] == u'0')
+    while (nz < pointPos - 1 && d[size_t(nz)] == 0)
         ++nz;
-    intPart = intPart.mid(nz);
+    intPart.resize(pointPos - nz);
+    QChar* ip = intPart.data();
+    for (int k = nz; k < pointPos; ++k)
+        *ip++ = QChar(u'0' + d[size_t(k)]);
+    fracPart.resize(int(d.size()) - pointPos);
+    QChar* fp = fracPart.data();
+    for (int k = pointPos; k < int(d.size()); ++k)
+        *fp++ = QChar(u'0' + d[size_t(k)]);
 }
 
 bool allZero(const QString& a, const QString& b)
@@ -331,34 +364,53 @@ bool allZero(const QString& a, const QString& b)
 
 QString applySection(const Section& s, const QString& intDigits, const QString& fracDigits, bool minus)
 {
-    QString ip = intDigits;
-    if (ip == QLatin1String("0"))
-        ip.clear();
-    while (ip.size() < s.intZeros)
-        ip.prepend(u'0');
-    if (s.grouping && ip.size() > 3) {
-        const QChar sep = ThousandSeparator();
-        QString g;
-        const int n = ip.size();
-        for (int k = 0; k < n; ++k) {
-            g += ip[k];
-            const int left = n - k - 1;
-            if (left > 0 && left % 3 == 0)
-                g += sep;
-        }
-        ip = g;
-    }
-    QString fp = fracDigits;
-    while (fp.size() > s.minDecimals && fp.endsWith(u'0'))
-        fp.chop(1);
-    QString out = s.prefix;
+    qsizetype digits = intDigits.size();
+    if (intDigits == QLatin1String("0"))
+        digits = 0;
+    const qsizetype width = std::max<qsizetype>(digits, s.intZeros);
+    qsizetype frac = fracDigits.size();
+    while (frac > s.minDecimals && fracDigits[frac - 1] == u'0')
+        --frac;
+    const QChar sep = s.grouping && width > 3 ? ThousandSeparator() : QChar();
+    QString out;
+    out.reserve(s.prefix.size() + 1 + width + width / 3 + 1 + frac + s.suffix.size());
+    out += s.prefix;
     if (minus)
         out += u'-';
-    out += ip;
-    if (!fp.isEmpty())
-        out += DecimalSeparator() + fp;
+    for (qsizetype k = 0; k < width; ++k) {
+        out += k < width - digits ? QChar(u'0') : intDigits[k - (width - digits)];
+        const qsizetype left = width - k - 1;
+        if (!sep.isNull() && left > 0 && left % 3 == 0)
+            out += sep;
+    }
+    if (frac > 0) {
+        out += DecimalSeparator();
+        out += QStringView(fracDigits).left(frac);
+    }
     out += s.suffix;
     return out;
+}
+
+// The sections of a display format, parsed once: statements format every amount with a handful of
+// formats.
+struct ParsedFormat {
+    QStringList texts;
+    Section sections[3];
+};
+
+const ParsedFormat& parsedFormat(const QString& format)
+{
+    thread_local QHash<QString, ParsedFormat> cache;
+    auto it = cache.constFind(format);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() > 256)
+        cache.clear();
+    ParsedFormat p;
+    p.texts = splitSections(format);
+    for (int i = 0; i < std::min<qsizetype>(3, p.texts.size()); ++i)
+        p.sections[i] = parseSection(p.texts[i]);
+    return *cache.insert(format, p);
 }
 
 }  // namespace
@@ -369,7 +421,8 @@ QString FormatFloat(const QString& format, double value)
         return FloatToStr(value);
     if (!std::isfinite(value))
         return FloatToStr(value);
-    const QStringList secs = splitSections(format);
+    const ParsedFormat& parsed = parsedFormat(format);
+    const QStringList& secs = parsed.texts;
     const bool negative = value < 0;
     int idx = 0;
     bool autoMinus = negative;
@@ -377,24 +430,24 @@ QString FormatFloat(const QString& format, double value)
         idx = 1;
         autoMinus = false;
     }
-    Section s = parseSection(secs[idx]);
-    if (!s.hasDigits && idx == 0 && secs[0].isEmpty())
+    const Section* s = &parsed.sections[idx];
+    if (!s->hasDigits && idx == 0 && secs[0].isEmpty())
         return FloatToStr(value);
     QString ip, fp;
-    roundedDigits(value, s.maxDecimals, ip, fp);
+    roundedDigits(value, s->maxDecimals, ip, fp);
     if (allZero(ip, fp)) {
         if (secs.size() >= 3 && !secs[2].isEmpty()) {
-            s = parseSection(secs[2]);
-            roundedDigits(0.0, s.maxDecimals, ip, fp);
+            s = &parsed.sections[2];
+            roundedDigits(0.0, s->maxDecimals, ip, fp);
         } else if (idx != 0) {
-            s = parseSection(secs[0]);
-            roundedDigits(0.0, s.maxDecimals, ip, fp);
+            s = &parsed.sections[0];
+            roundedDigits(0.0, s->maxDecimals, ip, fp);
         }
         autoMinus = false;
     }
-    if (!s.hasDigits)
-        return s.prefix + s.suffix;
-    return applySection(s, ip, fp, autoMinus);
+    if (!s->hasDigits)
+        return s->prefix + s->suffix;
+    return applySection(*s, ip, fp, autoMinus);
 }
 
 void CheckFloatFormat(const QString& format)

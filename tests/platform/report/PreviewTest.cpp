@@ -1,6 +1,7 @@
 // The preview window, offscreen: opens at 100 % with the pages one below the other, paints only
 // what it shows, navigates and zooms, writes the same PDF as the file device, and stays usable
-// when a file cannot be written.
+// when a file cannot be written; it shows the first page while the rest is laid out, waits for a
+// page not laid out yet and stops the layout when closed.
 
 #include "ReportTestSupport.h"
 
@@ -10,6 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
+#include <QSpinBox>
+#include <functional>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,7 +36,7 @@ const char* const kLayout = R"({
        "font": {"family": "Draft 10cpi", "size": 12, "bold": true}}]},
     "detail": {"height": 5, "components": [
       {"type": "dbtext", "field": "CONTA", "width": 40, "height": 4, "font": {"family": "Draft 10cpi", "size": 8}},
-      {"type": "dbtext", "field": "SALDO", "left": 100, "width": 40, "height": 4, "align": "right",
+      {"type": "dbtext", "name": "saldo", "field": "SALDO", "left": 100, "width": 40, "height": 4, "align": "right",
        "displayFormat": "#,0.00;-#,0.00", "font": {"family": "Draft 10cpi", "size": 8}}]}
   }})";
 
@@ -40,6 +44,32 @@ template <class T>
 T* modal()
 {
     return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+// Runs `checks` on the preview once `ready` says so.
+void when(const std::function<bool(PreviewDialog*)>& ready, const std::function<void(PreviewDialog*)>& checks)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, ready, checks] {
+        auto* preview = modal<PreviewDialog>();
+        if (!preview || !ready(preview))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        checks(preview);
+    });
+    timer->start();
+}
+
+void whenLaidOut(const std::function<void(PreviewDialog*)>& checks)
+{
+    when([](PreviewDialog* p) { return p->Complete(); }, checks);
+}
+
+bool enabled(PreviewDialog* p, const char* action)
+{
+    return p->findChild<QAction*>(action)->isEnabled();
 }
 
 }  // namespace
@@ -63,9 +93,7 @@ TEST(ReportPreview, OpensAtHundredPercentContinuousAndWritesTheSamePdf)
     r.Pdf.PdfA = true;
 
     bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto* preview = modal<PreviewDialog>();
-        ASSERT_NE(preview, nullptr);
+    whenLaidOut([&](PreviewDialog* preview) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
         report::PageView* view = preview->View();
         EXPECT_DOUBLE_EQ(view->Zoom(), 100);
@@ -148,4 +176,78 @@ TEST(ReportPreview, OpensAtHundredPercentContinuousAndWritesTheSamePdf)
     EXPECT_EQ(infoWithoutDates("preview.pdf"), infoWithoutDates("direto.pdf"));
     EXPECT_EQ(rt::Output("pdffonts", {dir.filePath("preview.pdf")}).section('\n', 2).remove(QRegularExpression("\\d+\\s+0\\s*$")),
               rt::Output("pdffonts", {dir.filePath("direto.pdf")}).section('\n', 2).remove(QRegularExpression("\\d+\\s+0\\s*$")));
+}
+
+TEST(ReportPreview, FirstPageShownWhileTheRestIsLaidOutAndClosingStopsTheLayout)
+{
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 40000; ++i)
+        rows.push_back({QStringLiteral("%1-%2").arg(1000 + i).arg(i % 10), (i % 7 - 3) * 1234.565});
+    auto t = rt::Table({{"CONTA", db::FieldType::String, 16}, {"SALDO", db::FieldType::Float}}, rows);
+    Report r;
+    r.LoadFromJson(kLayout);
+    r.SetPipeline("T", t.get());
+    r.Preview.Display = report::PageDisplay::Continuous;
+    r.Preview.Zoom = 100;
+    const int total = int(r.Paginate().pages.size());
+    ASSERT_GT(total, 700);
+    int laidOut = 0;
+    r.Get<report::DBText>("saldo").OnPrint = [&] { ++laidOut; };
+
+    // the window is up and painted after the first page; the user asks for the last one
+    bool early = false, late = false;
+    when([](PreviewDialog* p) { return p->View()->PaintedPages() > 0; }, [&](PreviewDialog* preview) {
+        early = true;
+        EXPECT_TRUE(preview->isVisible());
+        EXPECT_FALSE(preview->Complete());
+        report::PageView* view = preview->View();
+        EXPECT_GE(view->PageCount(), 1);
+        EXPECT_LT(laidOut, 40000);
+        EXPECT_EQ(view->PaintedPages(), 1) << "the first page painted";
+        EXPECT_FALSE(enabled(preview, "actFirst")) << "on the first page";
+        EXPECT_FALSE(enabled(preview, "actPrior"));
+        EXPECT_TRUE(enabled(preview, "actNext"));
+        EXPECT_TRUE(enabled(preview, "actLast"));
+        EXPECT_TRUE(preview->findChild<QSpinBox*>("pageBox")->suffix().endsWith("..."));
+        preview->findChild<QAction*>("actLast")->trigger();
+        EXPECT_EQ(view->CurrentPage(), 0) << "the last page is not laid out yet";
+        EXPECT_TRUE(preview->findChild<QLabel*>("previewWait")->isVisible());
+    });
+    whenLaidOut([&](PreviewDialog* preview) {
+        late = true;
+        report::PageView* view = preview->View();
+        EXPECT_EQ(view->PageCount(), total);
+        EXPECT_EQ(preview->Outline()->topLevelItemCount(), total);
+        EXPECT_EQ(view->CurrentPage(), total - 1) << "the wait for the last page ended on it";
+        EXPECT_FALSE(preview->findChild<QLabel*>("previewWait")->isVisible());
+        EXPECT_EQ(preview->findChild<QSpinBox*>("pageBox")->suffix(), QStringLiteral(" de %1").arg(total));
+        EXPECT_FALSE(enabled(preview, "actNext")) << "on the last page";
+        EXPECT_FALSE(enabled(preview, "actLast"));
+        EXPECT_TRUE(enabled(preview, "actFirst"));
+        EXPECT_TRUE(enabled(preview, "actPrior"));
+        preview->findChild<QAction*>("actPrior")->trigger();
+        EXPECT_EQ(view->CurrentPage(), total - 2);
+        EXPECT_TRUE(enabled(preview, "actNext"));
+        EXPECT_TRUE(enabled(preview, "actLast"));
+        preview->GoToPage(total + 10);
+        EXPECT_EQ(view->CurrentPage(), total - 1) << "past the end: the last page";
+        preview->findChild<QAction*>("actClose")->trigger();
+    });
+    r.Print();
+    EXPECT_TRUE(early);
+    EXPECT_TRUE(late);
+    EXPECT_EQ(laidOut, 40000);
+
+    // closed while laying out: the layout stops there and Print returns
+    laidOut = 0;
+    QTimer::singleShot(0, [&] {
+        auto* preview = modal<PreviewDialog>();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_FALSE(preview->Complete());
+        preview->close();
+    });
+    r.Print();
+    EXPECT_GT(laidOut, 0);
+    EXPECT_LT(laidOut, 40000) << "closing the preview stopped the layout";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
