@@ -4,6 +4,7 @@
 #include "platform/report/PageList.h"
 
 #include <QFont>
+#include <QPageLayout>
 #include <QString>
 #include <vector>
 
@@ -27,6 +28,9 @@ private:
     double fontsZoom_ = 0;
 };
 
+// The paper of a page list: its size and orientation, no margins.
+QPageLayout PaperLayout(const PageList& pages);
+
 struct PdfInfo {
     QString Title;
     QString Author;
@@ -34,8 +38,8 @@ struct PdfInfo {
     bool PdfA = false;
 };
 
-// Writes the pages as a PDF. The file appears complete or not at all: it is written beside the
-// target under a temporary name and renamed at the end. Raises EReportError naming the path.
+// Writes the pages as a PDF (PdfWriter.cpp). The file appears complete or not at all: it is written
+// beside the target under a temporary name and renamed at the end. Raises EReportError naming the path.
 void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info);
 
 // Prints every page on an already set-up printer (the page size and orientation are set here).

@@ -142,32 +142,39 @@ TEST(ReportOutput, PdfIsPdfA1bWithAuthorEmbeddedFontsAndReadableText)
     EXPECT_TRUE(meta.contains("<xmp:CreateDate>" + created.captured(1) + "</xmp:CreateDate>"))
         << created.captured(1).toStdString();
 
+    // each face embedded once, as a subset of the glyphs used, with its characters for copying text
     const QStringList fonts = rt::Output("pdffonts", {path}).split('\n', Qt::SkipEmptyParts).mid(2);
     QStringList families;
     for (const QString& line : fonts) {
         const QStringList cols = line.simplified().split(' ');
-        families << cols.first();
-        EXPECT_TRUE(line.contains(QRegularExpression("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$")))
-            << "not embedded: " << line.toStdString();
+        families << QString(cols.first()).remove(QRegularExpression("^[A-Z]{6}\\+"));
+        EXPECT_TRUE(line.contains(QRegularExpression("\\byes\\s+yes\\s+yes\\s+\\d+\\s+\\d+\\s*$")))
+            << "not an embedded subset: " << line.toStdString();
     }
     families.sort();
     EXPECT_EQ(families, (QStringList{"LiberationMono-Bold", "LiberationSans", "LiberationSans-Bold",
                                      "LiberationSerif-Bold"}));
 }
 
-TEST(ReportOutput, PrinterGetsTheSamePages)
+// The printer paints through Qt's painter; the PDF is written from the page list directly. Both
+// place every text alike: the printed PDF (Qt's own engine) and the written one read the same,
+// column for column, over pages of centred, wrapped and right-aligned texts in four faces.
+TEST(ReportOutput, PrinterGetsTheSamePagesAsTheWrittenPdf)
 {
     QTemporaryDir dir;
-    Fixture f;
+    Fixture f(150);
     const PageList pages = f.report.Paginate();
+    ASSERT_GE(pages.pages.size(), 3u);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("impresso.pdf"));
     f.report.PrintToPrinter(pages, printer);
+    f.report.WriteFile(pages, dir.filePath("gravado.pdf"), report::FileFormat::Pdf);
     const QString text = rt::Output("pdftotext", {"-layout", dir.filePath("impresso.pdf"), "-"});
     EXPECT_TRUE(text.contains("MUNICIPIO: SÃO JOÃO DO OESTE")) << text.toStdString();
-    EXPECT_TRUE(text.contains("1.001.234,06"));
+    EXPECT_TRUE(text.contains("50.061.703,00"));  // 50 times the three amounts
     EXPECT_TRUE(rt::Output("pdfinfo", {dir.filePath("impresso.pdf")}).contains("(A4)"));
+    EXPECT_EQ(rt::Output("pdftotext", {"-layout", dir.filePath("gravado.pdf"), "-"}), text);
 }
 
 TEST(ReportOutput, XlsxHoldsTextsAndAmountsAsNumbers)
