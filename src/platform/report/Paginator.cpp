@@ -260,13 +260,19 @@ struct Paginator::BodyRun {
     std::vector<QVariant> groupValues;
     std::vector<int> groupInstance;
     std::vector<DBCalc*> calcs;
+    std::vector<db::Field*> calcFields;  // the field each of `calcs` sums
+    std::vector<int> breakColumns;       // the break field of each group
     QHash<const DBCalc*, std::vector<__int128>> ahead;  // look-ahead totals per scope instance
     bool titlePrinted = false;
     int keepGroup = -1;             // the keep-together group whose instances `kept` holds
     std::vector<Instance> kept;
 };
 
-Paginator::Paginator(Report& report, PageList& out) : r_(report), out_(out) {}
+Paginator::Paginator(Report& report, PageList& out) : r_(report), out_(out)
+{
+    static int runs = 0;
+    run_ = ++runs;
+}
 
 Paginator::~Paginator() = default;
 
@@ -506,12 +512,12 @@ void Paginator::prescan(BodyRun& run)
         size_t level = open ? ng : 0;
         if (open)
             for (size_t g = 0; g < ng; ++g)
-                if (ds->RawValue(breakIndex_.value(run.body.Groups[g].get())) != values[g]) {
+                if (ds->RawValue(run.breakColumns[g]) != values[g]) {
                     level = g;
                     break;
                 }
         for (size_t g = level; g < ng; ++g) {
-            values[g] = ds->RawValue(breakIndex_.value(run.body.Groups[g].get()));
+            values[g] = ds->RawValue(run.breakColumns[g]);
             ++instance[g];
             for (DBCalc* c : ahead)
                 if (resetIndex_.value(c) == int(g))
@@ -540,8 +546,13 @@ void Paginator::runBody(Body& body, bool main)
                 run.captured.push_back(fieldIndex_.value(&c));
             }
         });
-    if (run.ds)
+    if (run.ds) {
         run.prev.Bind(*run.ds);
+        for (DBCalc* calc : run.calcs)
+            run.calcFields.push_back(run.ds->Fields(fieldIndex_.value(calc)));
+        for (auto& g : body.Groups)
+            run.breakColumns.push_back(breakIndex_.value(g.get()));
+    }
     std::sort(run.captured.begin(), run.captured.end());
     run.captured.erase(std::unique(run.captured.begin(), run.captured.end()), run.captured.end());
 
@@ -581,7 +592,7 @@ void Paginator::runBody(Body& body, bool main)
             size_t level = open ? ng : 0;
             if (open)
                 for (size_t g = 0; g < ng; ++g)
-                    if (ds->RawValue(breakIndex_.value(body.Groups[g].get())) != run.groupValues[g]) {
+                    if (ds->RawValue(run.breakColumns[g]) != run.groupValues[g]) {
                         level = g;
                         break;
                     }
@@ -589,7 +600,7 @@ void Paginator::runBody(Body& body, bool main)
                 close(level);
             for (size_t g = level; g < ng; ++g) {
                 Group& group = *body.Groups[g];
-                run.groupValues[g] = ds->RawValue(breakIndex_.value(&group));
+                run.groupValues[g] = ds->RawValue(run.breakColumns[g]);
                 ++run.groupInstance[g];
                 for (DBCalc* c : run.calcs)
                     if (resetIndex_.value(c) == int(g))
@@ -602,8 +613,8 @@ void Paginator::runBody(Body& body, bool main)
                 printBand(group.Header.get(), run);
             }
             open = true;
-            for (DBCalc* c : run.calcs)
-                c->sum_ += ds->Fields(fieldIndex_.value(c))->AsScaled(c->scale_);
+            for (size_t k = 0; k < run.calcs.size(); ++k)
+                run.calcs[k]->sum_ += run.calcFields[k]->AsScaled(run.calcs[k]->scale_);
             printBand(body.Detail.get(), run);
             run.prev.Capture(*ds, run.captured);
         }
@@ -653,7 +664,7 @@ std::optional<Paginator::Instance> Paginator::layout(Band& band, BodyRun& run)
     if (growth > kEps) {
         for (auto& [c, index] : geometry) {
             PageItem& item = inst.items[index];
-            auto* line = dynamic_cast<Line*>(c);
+            auto* line = c->ComponentType() == Component::Type::Line ? static_cast<Line*>(c) : nullptr;
             if (line && line->LinePosition == Line::Position::Bottom)
                 item.y += float(growth);
             else if (!line || line->LinePosition == Line::Position::Left || line->LinePosition == Line::Position::Right)
@@ -674,6 +685,26 @@ std::optional<Paginator::Instance> Paginator::layout(Band& band, BodyRun& run)
         inst.staticHeight = std::min(inst.height, bottom + growth);
     }
     return inst;
+}
+
+// The page list font of a text component, looked up again only when its font changed.
+int Paginator::fontIndex(TextComponent& t)
+{
+    const Font& f = t.Font;
+    const Font& was = t.pageFontOf_;
+    if (t.pageFontRun_ == run_ && f.Size == was.Size && f.Bold == was.Bold && f.Italic == was.Italic
+        && f.Underline == was.Underline && f.Family == was.Family)
+        return t.pageFont_;
+    FontSpec spec;
+    spec.family = f.Family;
+    spec.size = f.Size;
+    spec.bold = f.Bold;
+    spec.italic = f.Italic;
+    spec.underline = f.Underline;
+    t.pageFont_ = out_.FontIndex(spec);
+    t.pageFontRun_ = run_;
+    t.pageFontOf_ = f;
+    return t.pageFont_;
 }
 
 QString Paginator::numberText(const QString& format, double value, const Component& c)
@@ -723,11 +754,13 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
     const float w = float(c.Width);
     const float h = float(c.Height);
 
-    if (auto* sub = dynamic_cast<SubReport*>(&c)) {
-        inst.subs.push_back(sub);
+    const Component::Type type = c.ComponentType();
+    if (type == Component::Type::SubReport) {
+        inst.subs.push_back(static_cast<SubReport*>(&c));
         return;
     }
-    if (auto* line = dynamic_cast<Line*>(&c)) {
+    if (type == Component::Type::Line) {
+        auto* line = static_cast<Line*>(&c);
         PageItem item;
         item.kind = PageItem::Kind::Line;
         item.exportKind = ekLine;
@@ -745,7 +778,8 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
             geometry.emplace_back(&c, inst.items.size() - 1);
         return;
     }
-    if (auto* shape = dynamic_cast<Shape*>(&c)) {
+    if (type == Component::Type::Shape || type == Component::Type::Region) {
+        auto* shape = static_cast<Shape*>(&c);
         if (shape->PenWidth > 0 || shape->Filled) {
             inst.items.push_back(rectItem(x, y, w, h, shape->Filled ? shape->BrushColor.rgba() : 0,
                                           shape->PenWidth > 0 ? float(ptToMm(shape->PenWidth)) : 0,
@@ -753,24 +787,23 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
             if (shape->StretchWithBand)
                 geometry.emplace_back(&c, inst.items.size() - 1);
         }
-        if (auto* region = dynamic_cast<Region*>(&c))
-            for (auto& child : region->Children)
+        if (type == Component::Type::Region)
+            for (auto& child : static_cast<Region*>(&c)->Children)
                 layoutComponent(*child, run, inst, geometry, growth);
         return;
     }
-    auto* t = dynamic_cast<TextComponent*>(&c);
-    if (!t)
-        return;
+    auto* t = static_cast<TextComponent*>(&c);
 
     QString text;
     bool numeric = false;
     double value = 0;
     QString format;
-    if (auto* label = dynamic_cast<Label*>(&c)) {
-        text = label->Caption;
-    } else if (auto* dbText = dynamic_cast<DBText*>(&c)) {
-        text = fieldText(*dbText, run, numeric, value, format);
-    } else if (auto* calc = dynamic_cast<DBCalc*>(&c)) {
+    if (type == Component::Type::Label) {
+        text = static_cast<Label*>(&c)->Caption;
+    } else if (type == Component::Type::DBText) {
+        text = fieldText(*static_cast<DBText*>(&c), run, numeric, value, format);
+    } else if (type == Component::Type::DBCalc) {
+        auto* calc = static_cast<DBCalc*>(&c);
         const BandKind kind = calc->Owner()->Kind();
         __int128 sum = kind == BandKind::Header || kind == BandKind::Footer ? calc->placed_ : calc->sum_;
         if (calc->LookAhead) {
@@ -784,9 +817,9 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
         numeric = true;
         format = calc->DisplayFormat;
         text = calc->BlankWhenZero && sum == 0 ? QString() : numberText(format, value, c);
-    } else if (auto* var = dynamic_cast<Variable*>(&c)) {
-        const int type = var->Value.metaType().id();
-        if (type == QMetaType::QString) {
+    } else if (type == Component::Type::Variable) {
+        auto* var = static_cast<Variable*>(&c);
+        if (var->Value.metaType().id() == QMetaType::QString) {
             text = var->Value.toString();
         } else if (var->Value.isValid() && var->Value.canConvert<double>()) {
             value = var->Value.toDouble();
@@ -798,13 +831,7 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
     if (text.isEmpty())
         numeric = false;
 
-    FontSpec fontSpec;
-    fontSpec.family = t->Font.Family;
-    fontSpec.size = t->Font.Size;
-    fontSpec.bold = t->Font.Bold;
-    fontSpec.italic = t->Font.Italic;
-    fontSpec.underline = t->Font.Underline;
-    const int font = out_.FontIndex(fontSpec);
+    const int font = fontIndex(*t);
     const double lineHeight = measure_.LineHeight(out_, font);
     const bool grows = t->Grows && t->Owner()->Grows;
 
@@ -815,7 +842,10 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
     }
     if (text.isEmpty())
         return;
-    QStringList lines = measure_.Lines(out_, font, text, c.Width, t->WordWrap);
+    // most texts are one line that is not wrapped
+    QStringList lines = !t->WordWrap && !text.contains(u'\n') && !text.contains(u'\r')
+                            ? QStringList(text)
+                            : measure_.Lines(out_, font, text, c.Width, t->WordWrap);
     if (grows) {
         growth = std::max(growth, lines.size() * lineHeight - c.Height);
     } else if (lines.size() > 1) {

@@ -86,9 +86,11 @@ private:
                          double& growth);
     QString fieldText(const DBText& t, BodyRun& run, bool& numeric, double& value, QString& format);
     QString numberText(const QString& format, double value, const Component& c);
+    int fontIndex(TextComponent& t);
 
     Report& r_;
     PageList& out_;
+    int run_ = 0;  // tells this layout's cached font indices from an earlier one's
     TextMeasurer measure_;
     QHash<const Component*, int> fieldIndex_;
     QHash<const Group*, int> breakIndex_;

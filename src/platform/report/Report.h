@@ -51,14 +51,22 @@ private:
 
 class Component : public Element {
 public:
+    enum class Type : quint8 { Label, DBText, DBCalc, Variable, Line, Shape, Region, SubReport };
     double Left = 0, Top = 0, Width = 0, Height = 0;  // mm within the band
     bool Visible = true;
     std::function<void()> OnPrint;
     Band* Owner() const { return band_; }
+    // What it is, without asking the type system for every component of every row.
+    Type ComponentType() const { return type_; }
+
+protected:
+    explicit Component(Type type) : type_(type) {}
+    void setType(Type type) { type_ = type; }
 
 private:
     friend class LayoutReaderImpl;
     Band* band_ = nullptr;
+    Type type_;
 };
 
 struct Font {
@@ -70,22 +78,32 @@ struct Font {
 
 class TextComponent : public Component {
 public:
+    using Component::Component;
     report::Font Font;
     Align Alignment = Align::Left;
     bool WordWrap = false;
     bool Grows = false;         // grows downwards with its wrapped text (the band must grow too)
     bool Transparent = true;
     QColor Color = Qt::white;   // background when not transparent
+
+private:
+    friend class Paginator;
+    // The page list font of Font as the layout numbered `pageFontRun_` last looked it up.
+    int pageFont_ = -1;
+    int pageFontRun_ = 0;
+    report::Font pageFontOf_;
 };
 
 class Label : public TextComponent {
 public:
+    Label() : TextComponent(Type::Label) {}
     QString Caption;
 };
 
 // The value of a field of the pipeline of the band's report or sub-report.
 class DBText : public TextComponent {
 public:
+    DBText() : TextComponent(Type::DBText) {}
     QString DataField;
     QString DisplayFormat;  // numeric fields: rtl::FormatFloat; empty: the field's own text
     bool BlankWhenZero = false;
@@ -97,6 +115,7 @@ public:
 // Sums are kept as scaled whole numbers: no drift however many rows.
 class DBCalc : public TextComponent {
 public:
+    DBCalc() : TextComponent(Type::DBCalc) {}
     QString DataField;
     QString DisplayFormat;
     QString ResetGroup;  // empty: the whole report (or sub-report)
@@ -115,6 +134,7 @@ private:
 // A value set by code or in an event.
 class Variable : public TextComponent {
 public:
+    Variable() : TextComponent(Type::Variable) {}
     QVariant Value;         // a number (shown through DisplayFormat) or a text
     QString DisplayFormat;
     bool BlankWhenZero = false;
@@ -123,6 +143,7 @@ public:
 
 class Line : public Component {
 public:
+    Line() : Component(Type::Line) {}
     enum class Position { Top, Bottom, Left, Right };
     Position LinePosition = Position::Top;
     double Weight = 0.75;   // points
@@ -132,6 +153,7 @@ public:
 
 class Shape : public Component {
 public:
+    Shape() : Component(Type::Shape) {}
     QColor PenColor = Qt::black;
     double PenWidth = 0.75;  // points; 0: no border
     QColor BrushColor = Qt::white;
@@ -143,6 +165,7 @@ public:
 // band coordinates.
 class Region : public Shape {
 public:
+    Region() { setType(Type::Region); }
     std::vector<std::unique_ptr<Component>> Children;
 };
 
@@ -160,6 +183,7 @@ public:
 // several stand in one band, each after the previous one however far that one grew.
 class SubReport : public Component {
 public:
+    SubReport() : Component(Type::SubReport) {}
     report::Body Body;
 };
 
