@@ -1,5 +1,8 @@
 #include "BenchReport.h"
 
+#include <QApplication>
+#include <QLocale>
+
 namespace bench {
 
 namespace {
@@ -54,6 +57,21 @@ const char* const kCreditors[] = {
     "Distribuidora de Medicamentos São João", "Companhia Estadual de Energia Elétrica"};
 
 }  // namespace
+
+std::unique_ptr<QApplication> Start(int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    report::AllowOpeningFiles(false);
+    return app;
+}
+
+int Rows(int argc, char** argv, int fallback)
+{
+    return argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : fallback;
+}
 
 std::unique_ptr<db::ClientDataSet> MakeTable(int rows)
 {

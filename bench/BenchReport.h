@@ -8,7 +8,15 @@
 
 #include <memory>
 
+class QApplication;
+
 namespace bench {
+
+// The application of a benchmark: offscreen unless QT_QPA_PLATFORM names a display, Brazilian
+// regional settings, no file opened after writing.
+std::unique_ptr<QApplication> Start(int& argc, char** argv);
+// The first argument as a row count, or `fallback`.
+int Rows(int argc, char** argv, int fallback);
 
 // `rows` rows in ten exercises of ten units each, amounts in cents, the same on every run.
 std::unique_ptr<db::ClientDataSet> MakeTable(int rows);

@@ -59,11 +59,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 230000;
+    const auto app = bench::Start(argc, argv);
+    const int rows = bench::Rows(argc, argv, 230000);
     auto t = bench::MakeTable(rows);
     report::Report r;
     bench::Load(r, *t);
@@ -77,7 +74,7 @@ int main(int argc, char** argv)
     const double layoutAlone = clock.nsecsElapsed() / 1e9;
 
     Watch watch(clock);
-    app.installEventFilter(&watch);
+    app->installEventFilter(&watch);
     clock.restart();
     r.Print();  // returns when the preview closes, right after the last page
     std::printf("preview_bench: %d rows -> %d pages\n", rows, pages);
