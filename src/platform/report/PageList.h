@@ -62,6 +62,9 @@ struct PageItem {
 class TextStore {
 public:
     QString Keep(QStringView text);
+    // The blocks so far; Release frees the first `count` (their texts must be in use no more).
+    size_t Blocks() const { return blocks_.size(); }
+    void Release(size_t count);
 
 private:
     std::vector<std::unique_ptr<QChar[]>> blocks_;

@@ -895,6 +895,12 @@ QString TextStore::Keep(QStringView text)
     return QString::fromRawData(at, n);
 }
 
+void TextStore::Release(size_t count)
+{
+    for (size_t i = 0; i < count && i + 1 < blocks_.size(); ++i)
+        blocks_[i].reset();
+}
+
 int PageList::FontIndex(const FontSpec& f)
 {
     for (size_t i = 0; i < fonts.size(); ++i)

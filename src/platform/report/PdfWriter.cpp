@@ -630,145 +630,258 @@ QByteArray infoUpdate(const Recorder& rec, const PdfInfo& info, const QString& p
 
 }  // namespace
 
-void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        writeFailed(path, file.errorString());
-    const QString version = QCoreApplication::applicationVersion();
-    const QString producer = version.isEmpty() ? info.Creator : info.Creator + u' ' + version;
-    const QDateTime when = QDateTime::currentDateTimeUtc();
-    const QString xmpDate = when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+namespace {
 
-    // the fonts the pages use, measured as the pages were laid out
-    std::vector<PdfFont> fonts(pages.fonts.size());
-    for (const Page& page : pages.pages)
-        for (const PageItem& it : page.items)
-            if (it.kind == PageItem::Kind::Text && !it.text.isEmpty() && it.font < fonts.size())
-                fonts[it.font].used = true;
-    bool direct = true;
+QImage measuringDevice()
+{
     QImage device(1, 1, QImage::Format_RGB32);
     device.setDotsPerMeterX(int(std::lround(1200 / 0.0254)));
     device.setDotsPerMeterY(int(std::lround(1200 / 0.0254)));
-    std::vector<PdfFace> faces;
-    for (size_t i = 0; i < fonts.size(); ++i) {
-        PdfFont& f = fonts[i];
-        if (!f.used)
-            continue;
-        const FontSpec& spec = pages.fonts[i];
-        f.tables = &FontTables(spec);
-        if (!f.tables->Usable())
-            direct = false;
-        const auto face = std::find_if(faces.begin(), faces.end(), [&](const PdfFace& x) { return x.tables == f.tables; });
-        f.face = int(face - faces.begin());
-        if (face == faces.end())
-            faces.push_back({f.tables, 0});
-        const QFontMetricsF m(MakeFont(spec), &device);
-        // the painter's engine draws at a whole number of pixels of its 1200 dpi, and so does this
-        f.size = std::round(spec.size * 1200.0 / 72.0) * 72.0 / 1200.0;
-        f.ascent = m.ascent() * 25.4 / 1200;
-        f.underline = spec.underline;
-        f.underlinePos = m.underlinePos() * 25.4 / 1200;
-        f.underlineWidth = m.lineWidth() * 25.4 / 1200;
-    }
-    if (!direct) {
-        Recorder rec(&file);
-        writeThroughPainter(rec, pages, info, producer, xmpDate, path);
-        const QByteArray update = infoUpdate(rec, info, producer, when);
-        if (update.isEmpty())
-            writeFailed(path, QStringLiteral("o PDF gerado não terminou como esperado"));
-        rec.write(update);
-        if (rec.Failed() || !file.commit())
-            writeFailed(path, file.errorString());
-        return;
-    }
+    return device;
+}
 
-    PdfFile pdf(file);
-    const int catalog = pdf.Reserve(), pageTree = pdf.Reserve(), infoObject = pdf.Reserve(), metadata = pdf.Reserve(),
-              resources = pdf.Reserve();
-    const int intent = info.PdfA ? pdf.Reserve() : 0, profile = info.PdfA ? pdf.Reserve() : 0;
-    for (PdfFace& f : faces) {
-        f.object = pdf.Reserve();
-        for (int k = 0; k < 5; ++k)
-            pdf.Reserve();
-    }
-    pdf.Object(infoObject, infoDictionary(info, producer, when));
-    pdf.Stream(metadata, "/Type /Metadata\n/Subtype /XML\n", xmp(info, producer, xmpDate));
-    QByteArray catalogBody = "<< /Type /Catalog /Pages " + QByteArray::number(pageTree) + " 0 R /Metadata "
-                             + QByteArray::number(metadata) + " 0 R";
-    if (info.PdfA) {
-        pdf.Stream(profile, "/N 3\n/Alternate /DeviceRGB\n/Filter /FlateDecode\n", deflated(iccProfile()));
-        pdf.Object(intent, "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB) /Info (sRGB IEC61966-2.1) "
-                           "/RegistryName (http://www.color.org) /DestOutputProfile "
-                           + QByteArray::number(profile) + " 0 R >>");
-        catalogBody += " /OutputIntents [" + QByteArray::number(intent) + " 0 R]";
-    }
-    pdf.Object(catalog, catalogBody + " >>");
-    QByteArray fontList;
-    for (size_t i = 0; i < faces.size(); ++i)
-        fontList += "/F" + QByteArray::number(qulonglong(i)) + ' ' + QByteArray::number(faces[i].object) + " 0 R ";
-    pdf.Object(resources, "<< /Font << " + fontList + ">> /ProcSet [/PDF /Text] >>");
+QString producerOf(const PdfInfo& info)
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? info.Creator : info.Creator + u' ' + version;
+}
 
-    // the pages, a batch at a time: each processor writes and compresses pages of its own
-    const QSizeF paper = PaperLayout(pages).fullRectPoints().size();
-    const QByteArray mediaBox = "[0 0 " + QByteArray::number(qRound(paper.width())) + ' '
-                                + QByteArray::number(qRound(paper.height())) + ']';
-    const double heightPt = qRound(paper.height());
-    const int count = int(pages.pages.size());
-    const int threads = std::max(1, std::min<int>(8, int(std::thread::hardware_concurrency())));
-    std::vector<std::unique_ptr<PageWriter>> writers;
-    for (int t = 0; t < threads; ++t)
-        writers.push_back(std::make_unique<PageWriter>(pages, fonts, faces, heightPt));
-    std::vector<int> pageObjects;
-    const int batch = threads * 8;
-    std::vector<QByteArray> streams(size_t(std::min(batch, std::max(count, 1))));
-    for (int first = 0; first < count; first += batch) {
-        const int last = std::min(count, first + batch);
-        std::atomic<int> next{first};
-        auto work = [&](PageWriter* w) {
-            for (int i = next++; i < last; i = next++)
-                streams[size_t(i - first)] = w->Page(i);
-        };
-        std::vector<std::thread> running;
-        for (int t = 1; t < threads && t < last - first; ++t)
-            running.emplace_back(work, writers[size_t(t)].get());
-        work(writers[0].get());
-        for (std::thread& t : running)
-            t.join();
-        for (int i = first; i < last; ++i) {
-            const int page = pdf.Reserve(), contents = pdf.Reserve();
-            pageObjects.push_back(page);
-            pdf.Object(page, "<< /Type /Page /Parent " + QByteArray::number(pageTree) + " 0 R /MediaBox " + mediaBox
-                                 + " /Resources " + QByteArray::number(resources) + " 0 R /Contents "
-                                 + QByteArray::number(contents) + " 0 R >>");
-            pdf.Stream(contents, "/Filter /FlateDecode\n", streams[size_t(i - first)]);
-            streams[size_t(i - first)].clear();
+}  // namespace
+
+struct PdfStream::Impl {
+    Impl(const QString& p, const PdfInfo& i) : path(p), info(i), producer(producerOf(i)), device(measuringDevice()) {}
+
+    void begin()
+    {
+        file = std::make_unique<QSaveFile>(path);
+        if (!file->open(QIODevice::WriteOnly))
+            writeFailed(path, file->errorString());
+        when = QDateTime::currentDateTimeUtc();
+        xmpDate = when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+        pdf = std::make_unique<PdfFile>(*file);
+        fonts.clear();
+        faces.clear();
+        writers.clear();
+        pageObjects.clear();
+        written = 0;
+        catalog = pdf->Reserve();
+        pageTree = pdf->Reserve();
+        infoObject = pdf->Reserve();
+        metadata = pdf->Reserve();
+        resources = pdf->Reserve();
+        pdf->Object(infoObject, infoDictionary(info, producer, when));
+        pdf->Stream(metadata, "/Type /Metadata\n/Subtype /XML\n", xmp(info, producer, xmpDate));
+        QByteArray catalogBody = "<< /Type /Catalog /Pages " + QByteArray::number(pageTree) + " 0 R /Metadata "
+                                 + QByteArray::number(metadata) + " 0 R";
+        if (info.PdfA) {
+            const int intent = pdf->Reserve(), profile = pdf->Reserve();
+            pdf->Stream(profile, "/N 3\n/Alternate /DeviceRGB\n/Filter /FlateDecode\n", deflated(iccProfile()));
+            pdf->Object(intent, "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB) /Info (sRGB "
+                                "IEC61966-2.1) /RegistryName (http://www.color.org) /DestOutputProfile "
+                                    + QByteArray::number(profile) + " 0 R >>");
+            catalogBody += " /OutputIntents [" + QByteArray::number(intent) + " 0 R]";
         }
-        if (pdf.Failed())
-            writeFailed(path, file.errorString());
+        pdf->Object(catalog, catalogBody + " >>");
     }
-    QByteArray kids;
-    for (int p : pageObjects)
-        kids += QByteArray::number(p) + " 0 R ";
-    pdf.Object(pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + " >>");
 
-    for (size_t i = 0; i < faces.size(); ++i) {
-        std::vector<char> used(size_t(faces[i].tables->GlyphCount()), 0);
-        std::vector<char32_t> unicode(used.size(), 0);
-        for (const auto& w : writers) {
-            const GlyphUse& u = w->Use();
-            for (size_t g = 0; g < used.size(); ++g) {
-                used[g] = char(used[g] | u.used[i][g]);
-                if (!unicode[g])
-                    unicode[g] = u.unicode[i][g];
+    // The fonts of pages [from, to) ready to write; false when one cannot be embedded here.
+    bool prepareFonts(const PageList& pages, int from, int to)
+    {
+        if (fonts.size() < pages.fonts.size())
+            fonts.resize(pages.fonts.size());
+        for (int p = from; p < to; ++p)
+            for (const PageItem& it : pages.pages[size_t(p)].items) {
+                if (it.kind != PageItem::Kind::Text || it.text.isEmpty() || it.font >= fonts.size())
+                    continue;
+                PdfFont& f = fonts[it.font];
+                if (f.used)
+                    continue;
+                const FontSpec& spec = pages.fonts[it.font];
+                f.tables = &FontTables(spec);
+                if (!f.tables->Usable())
+                    return false;
+                f.used = true;
+                const auto face = std::find_if(faces.begin(), faces.end(), [&](const PdfFace& x) { return x.tables == f.tables; });
+                f.face = int(face - faces.begin());
+                if (face == faces.end()) {
+                    faces.push_back({f.tables, pdf->Reserve()});
+                    for (int k = 0; k < 5; ++k)
+                        pdf->Reserve();
+                }
+                const QFontMetricsF m(MakeFont(spec), &device);
+                // the painter's engine draws at a whole number of pixels of its 1200 dpi, and so does this
+                f.size = std::round(spec.size * 1200.0 / 72.0) * 72.0 / 1200.0;
+                f.ascent = m.ascent() * 25.4 / 1200;
+                f.underline = spec.underline;
+                f.underlinePos = m.underlinePos() * 25.4 / 1200;
+                f.underlineWidth = m.lineWidth() * 25.4 / 1200;
             }
-        }
-        writeFont(pdf, faces[i], int(i), used, unicode);
+        return true;
     }
-    const QByteArray id = QCryptographicHash::hash((path + xmpDate).toUtf8() + QByteArray::number(count),
-                                                   QCryptographicHash::Md5).toHex().toUpper();
-    pdf.Finish(catalog, infoObject, id);
-    if (pdf.Failed() || !file.commit())
+
+    // Pages [written, to): a batch at a time, each processor writing and compressing pages of its own.
+    void writePages(const PageList& pages, int to)
+    {
+        if (mediaBox.isEmpty()) {
+            const QSizeF paper = PaperLayout(pages).fullRectPoints().size();
+            mediaBox = "[0 0 " + QByteArray::number(qRound(paper.width())) + ' ' + QByteArray::number(qRound(paper.height()))
+                       + ']';
+            heightPt = qRound(paper.height());
+        }
+        const int threads = std::max(1, std::min<int>(8, int(std::thread::hardware_concurrency())));
+        // the workers keep what they learn about glyphs for the whole document; a face met later
+        // gets a new set of workers beside the old ones
+        if (writers.empty() || writersFaces != faces.size()) {
+            for (int t = 0; t < threads; ++t)
+                writers.push_back(std::make_unique<PageWriter>(pages, fonts, faces, heightPt));
+            writersFaces = faces.size();
+        }
+        const size_t firstWriter = writers.size() - size_t(threads);
+        const int batch = threads * 8;
+        std::vector<QByteArray> streams(static_cast<size_t>(batch));
+        for (int first = written; first < to; first += batch) {
+            const int last = std::min(to, first + batch);
+            std::atomic<int> next{first};
+            auto work = [&](PageWriter* w) {
+                for (int i = next++; i < last; i = next++)
+                    streams[size_t(i - first)] = w->Page(i);
+            };
+            std::vector<std::thread> running;
+            for (int t = 1; t < threads && t < last - first; ++t)
+                running.emplace_back(work, writers[firstWriter + size_t(t)].get());
+            work(writers[firstWriter].get());
+            for (std::thread& t : running)
+                t.join();
+            for (int i = first; i < last; ++i) {
+                const int page = pdf->Reserve(), contents = pdf->Reserve();
+                pageObjects.push_back(page);
+                pdf->Object(page, "<< /Type /Page /Parent " + QByteArray::number(pageTree) + " 0 R /MediaBox " + mediaBox
+                                      + " /Resources " + QByteArray::number(resources) + " 0 R /Contents "
+                                      + QByteArray::number(contents) + " 0 R >>");
+                pdf->Stream(contents, "/Filter /FlateDecode\n", streams[size_t(i - first)]);
+                streams[size_t(i - first)].clear();
+            }
+            if (pdf->Failed())
+                writeFailed(path, file->errorString());
+        }
+        written = std::max(written, to);
+    }
+
+    void finish()
+    {
+        QByteArray kids;
+        for (int p : pageObjects)
+            kids += QByteArray::number(p) + " 0 R ";
+        pdf->Object(pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qsizetype(pageObjects.size()))
+                                  + " >>");
+        QByteArray fontList;
+        for (size_t i = 0; i < faces.size(); ++i)
+            fontList += "/F" + QByteArray::number(qulonglong(i)) + ' ' + QByteArray::number(faces[i].object) + " 0 R ";
+        pdf->Object(resources, "<< /Font << " + fontList + ">> /ProcSet [/PDF /Text] >>");
+        for (size_t i = 0; i < faces.size(); ++i) {
+            std::vector<char> used(size_t(faces[i].tables->GlyphCount()), 0);
+            std::vector<char32_t> unicode(used.size(), 0);
+            for (const auto& w : writers) {
+                const GlyphUse& u = w->Use();
+                if (i >= u.used.size())
+                    continue;
+                for (size_t g = 0; g < used.size(); ++g) {
+                    used[g] = char(used[g] | u.used[i][g]);
+                    if (!unicode[g])
+                        unicode[g] = u.unicode[i][g];
+                }
+            }
+            writeFont(*pdf, faces[i], int(i), used, unicode);
+        }
+        const QByteArray id = QCryptographicHash::hash((path + xmpDate).toUtf8() + QByteArray::number(qsizetype(pageObjects.size())),
+                                                       QCryptographicHash::Md5)
+                                  .toHex()
+                                  .toUpper();
+        pdf->Finish(catalog, infoObject, id);
+        if (pdf->Failed() || !file->commit())
+            writeFailed(path, file->errorString());
+    }
+
+    QString path;
+    PdfInfo info;
+    QString producer;
+    QImage device;
+    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<PdfFile> pdf;
+    QDateTime when;
+    QString xmpDate;
+    std::vector<PdfFont> fonts;
+    std::vector<PdfFace> faces;
+    std::vector<std::unique_ptr<PageWriter>> writers;
+    size_t writersFaces = 0;
+    std::vector<int> pageObjects;
+    QByteArray mediaBox;
+    double heightPt = 0;
+    int written = 0;
+    int catalog = 0, pageTree = 0, infoObject = 0, metadata = 0, resources = 0;
+};
+
+PdfStream::PdfStream(const QString& path, const PdfInfo& info) : d_(std::make_unique<Impl>(path, info))
+{
+    d_->begin();
+}
+
+PdfStream::~PdfStream() = default;
+
+bool PdfStream::Write(const PageList& pages, int upTo)
+{
+    upTo = std::min(upTo, int(pages.pages.size()));
+    if (upTo <= d_->written)
+        return true;
+    if (!d_->prepareFonts(pages, d_->written, upTo))
+        return false;
+    d_->writePages(pages, upTo);
+    return true;
+}
+
+int PdfStream::Written() const
+{
+    return d_->written;
+}
+
+void PdfStream::Restart()
+{
+    d_->file->cancelWriting();
+    d_->file.reset();
+    d_->mediaBox.clear();
+    d_->begin();
+}
+
+void PdfStream::Finish(const PageList& pages)
+{
+    if (!Write(pages, int(pages.pages.size())))
+        ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": uma fonte do relatório não pode ser embutida")
+                        .arg(d_->path));
+    d_->finish();
+}
+
+void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info)
+{
+    {
+        PdfStream pdf(path, info);
+        if (pdf.Write(pages, int(pages.pages.size()))) {
+            pdf.Finish(pages);
+            return;
+        }
+    }
+    // a font this writer cannot embed: the painter's engine writes the whole document
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        writeFailed(path, file.errorString());
+    const QString producer = producerOf(info);
+    const QDateTime when = QDateTime::currentDateTimeUtc();
+    Recorder rec(&file);
+    writeThroughPainter(rec, pages, info, producer, when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")), path);
+    const QByteArray update = infoUpdate(rec, info, producer, when);
+    if (update.isEmpty())
+        writeFailed(path, QStringLiteral("o PDF gerado não terminou como esperado"));
+    rec.write(update);
+    if (rec.Failed() || !file.commit())
         writeFailed(path, file.errorString());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPageLayout>
+#include <memory>
 #include <QString>
 #include <vector>
 
@@ -41,6 +42,26 @@ struct PdfInfo {
 // Writes the pages as a PDF (PdfWriter.cpp). The file appears complete or not at all: it is written
 // beside the target under a temporary name and renamed at the end. Raises EReportError naming the path.
 void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info);
+
+// A PDF written while the report is laid out: complete pages go to the file as they come, so the
+// pages need not be kept. As WritePdf, the file appears complete (Finish) or not at all.
+class PdfStream {
+public:
+    PdfStream(const QString& path, const PdfInfo& info);
+    ~PdfStream();
+    // Writes pages [Written(), upTo) of `pages`; false (nothing written) when a font of theirs cannot
+    // be embedded by this writer: WritePdf then writes the whole list through the painter.
+    bool Write(const PageList& pages, int upTo);
+    int Written() const;
+    // Drops what was written: the layout starts over.
+    void Restart();
+    // Writes the remaining pages, the fonts and the end of the file, and puts the file in place.
+    void Finish(const PageList& pages);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
 
 // Prints every page on an already set-up printer (the page size and orientation are set here).
 void PrintPages(const PageList& pages, QPrinter& printer);

@@ -180,17 +180,22 @@ FileFormat FormatOfPath(const QString& path, FileFormat fallback)
     return fallback;
 }
 
+PdfInfo Report::pdfInfo() const
+{
+    PdfInfo info;
+    info.Title = Title.isEmpty() ? QStringLiteral("Relatório") : Title;
+    info.Author = Pdf.Author;
+    info.Creator = QCoreApplication::applicationName();
+    info.PdfA = Pdf.PdfA;
+    return info;
+}
+
 void Report::WriteFile(const PageList& pages, const QString& path, FileFormat format) const
 {
     if (path.trimmed().isEmpty())
         ReportError(QStringLiteral("Relatório \"%1\": falta o nome do arquivo a gravar").arg(Name()));
     if (FormatOfPath(path, format) == FileFormat::Pdf) {
-        PdfInfo info;
-        info.Title = Title.isEmpty() ? QStringLiteral("Relatório") : Title;
-        info.Author = Pdf.Author;
-        info.Creator = QCoreApplication::applicationName();
-        info.PdfA = Pdf.PdfA;
-        WritePdf(pages, path, info);
+        WritePdf(pages, path, pdfInfo());
         return;
     }
     WriteXlsx(pages, path, Xlsx, Title);
@@ -221,12 +226,65 @@ QString Report::ProposedFileName(FileFormat format) const
     return QDir(info.path()).filePath(info.completeBaseName() + u'.' + ext);
 }
 
+namespace {
+// Thrown from the layout when a font cannot be embedded by the PDF stream.
+struct NeedsPainter {};
+constexpr int kPdfBatch = 64;  // pages written to a PDF at a time while laying out
+}  // namespace
+
+// A PDF file written while the report is laid out: pages written are let go, with the characters
+// no page still to come can use, so memory does not grow with the pages.
+void Report::printToPdf(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        ReportError(QStringLiteral("Relatório \"%1\": falta o nome do arquivo a gravar").arg(Name()));
+    bool painter = false;
+    {
+        PdfStream pdf(path, pdfInfo());
+        PageList pages;
+        int pass = 0;
+        std::vector<size_t> blocks;  // text blocks in use when each page was complete
+        try {
+            Paginate(pages, [&] {
+                if (pass_ != pass) {  // a second pass starts the file over
+                    if (pass)
+                        pdf.Restart();
+                    pass = pass_;
+                    blocks.clear();
+                }
+                blocks.push_back(pages.texts->Blocks());
+                const int complete = int(pages.pages.size());
+                const int from = pdf.Written();
+                if (complete - from < kPdfBatch)
+                    return;
+                if (!pdf.Write(pages, complete))
+                    throw NeedsPainter();
+                for (int i = from; i < complete; ++i)
+                    std::vector<PageItem>().swap(pages.pages[size_t(i)].items);
+                // a page's texts were made at most two pages before it was complete
+                if (complete >= 2 && blocks[size_t(complete - 2)] > 1)
+                    pages.texts->Release(blocks[size_t(complete - 2)] - 1);
+            });
+            pdf.Finish(pages);
+        } catch (const NeedsPainter&) {
+            painter = true;
+        }
+    }
+    if (painter)
+        WritePdf(Paginate(), path, pdfInfo());
+}
+
 void Report::Print()
 {
     if (Device == report::Device::Screen && g_screenToFile.isEmpty()) {
         // the preview shows the first page at once and lays out the rest while it is read
         PreviewDialog preview(*this);
         preview.Exec();
+        return;
+    }
+    const QString file = Device == report::Device::Screen ? g_screenToFile : FileName;
+    if ((Device == report::Device::Screen || Device == report::Device::File) && FormatOfPath(file, Format) == FileFormat::Pdf) {
+        printToPdf(file);
         return;
     }
     const PageList pages = Paginate();

@@ -34,6 +34,7 @@ class DataSet;
 namespace report {
 
 class Band;
+struct PdfInfo;
 class Body;
 class Report;
 
@@ -311,6 +312,8 @@ private:
     friend class Paginator;
     [[noreturn]] void missing(const QString& name, bool otherKind) const;
     void clear();
+    PdfInfo pdfInfo() const;
+    void printToPdf(const QString& path);
 
     QHash<QString, Element*> byName_;  // lower-case name
     int pass_ = 0;

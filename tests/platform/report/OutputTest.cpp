@@ -177,6 +177,33 @@ TEST(ReportOutput, PrinterGetsTheSamePagesAsTheWrittenPdf)
     EXPECT_EQ(rt::Output("pdftotext", {"-layout", dir.filePath("gravado.pdf"), "-"}), text);
 }
 
+// A file device writes the PDF while it lays the report out, letting written pages go; a second
+// pass (the page count asked for) starts the file over. The file is the one written from the
+// whole page list.
+TEST(ReportOutput, FileWrittenWhileLaidOutIsTheSameAsFromThePages)
+{
+    report::AllowOpeningFiles(false);
+    QTemporaryDir dir;
+    for (bool total : {false, true}) {
+        SCOPED_TRACE(total ? "page total printed" : "no page total");
+        Fixture f(3000);
+        f.report.TwoPass = true;
+        if (total)
+            f.report.Get<report::Label>("pExercicio").OnPrint = [&] {
+                f.report.Get<report::Label>("pExercicio").Caption = QStringLiteral("EXERCÍCIO: 2023 (%1 páginas)").arg(f.report.PageCount());
+            };
+        const PageList pages = f.report.Paginate();
+        ASSERT_GT(pages.pages.size(), 80u);  // more than one batch of pages written while laid out
+        f.report.WriteFile(pages, dir.filePath("inteiro.pdf"), report::FileFormat::Pdf);
+        f.writeTo(dir.filePath("direto.pdf"));
+        const QString whole = rt::Output("pdftotext", {"-layout", dir.filePath("inteiro.pdf"), "-"});
+        EXPECT_EQ(rt::Output("pdftotext", {"-layout", dir.filePath("direto.pdf"), "-"}), whole);
+        EXPECT_EQ(whole.count(QStringLiteral("(%1 páginas)").arg(pages.pages.size())), total ? int(pages.pages.size()) : 0);
+        EXPECT_EQ(rt::Output("pdffonts", {dir.filePath("direto.pdf")}).count('\n'), 6) << "four faces, each once";
+        EXPECT_EQ(filesIn(dir.path()), (QStringList{"direto.pdf", "inteiro.pdf"}));
+    }
+}
+
 TEST(ReportOutput, XlsxHoldsTextsAndAmountsAsNumbers)
 {
     report::AllowOpeningFiles(false);
