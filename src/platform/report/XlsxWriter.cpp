@@ -5,28 +5,35 @@
 #include "platform/report/Zip.h"
 #include "platform/rtl/Convert.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QSaveFile>
+#include <QStringEncoder>
+#include <QThreadPool>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <deque>
+#include <future>
 #include <memory>
+#include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 namespace report {
 
 namespace {
 
 constexpr float kEdgeTolerance = 1.5f;   // mm: left edges closer than this start one column
-constexpr float kRowTolerance = 1.0f;    // mm: texts whose tops are closer than this share a row
+constexpr float kRowTolerance = 1.5f;    // mm: texts whose tops are closer than this share a row
 constexpr float kLineTolerance = 0.05f;  // mm: a wrapped text's next line starts where the last one ends
+constexpr int kCompression = Z_BEST_SPEED; // the sheet is most of the package: written fast, a little larger
 constexpr double kCellMargins = 1.6;     // mm a spreadsheet program keeps free inside a cell, both sides
 constexpr double kTextSlack = 1.05;      // screens round glyph advances: a little more than the exact width
 constexpr double kDefaultRowPoints = 15; // the sheet's default row height
@@ -116,16 +123,22 @@ private:
 
 enum class CellKind : quint8 { Text, Number, Date, DateTime };
 
+// The cell formats, made once for each look and numbered as the package's styles number them.
 class Formats {
 public:
     Formats(lxw_workbook* wb, const PageList& pages) : wb_(wb), pages_(pages) {}
-    lxw_format* Get(const PageItem& it, CellKind kind, bool wrap)
+    int Get(const PageItem& it, CellKind kind, bool wrap)
     {
-        const quint64 key = quint64(it.font) | quint64(kind == CellKind::Number ? it.format : 0) << 16
-                            | quint64(it.align) << 32 | quint64(kind) << 34 | quint64(wrap) << 36
-                            | quint64(it.color & 0xffffff) << 37;
-        if (lxw_format* fmt = cache_.value(key))
-            return fmt;
+        // a number without a display format looks as a text does
+        const int numberFormat = kind == CellKind::Date       ? 0xfffe
+                                 : kind == CellKind::DateTime ? 0xffff
+                                 : kind == CellKind::Number && !pages_.formats.value(it.format).isEmpty() ? it.format
+                                                                                                          : 0;
+        const quint64 key = quint64(it.font) | quint64(numberFormat) << 16 | quint64(it.align) << 32
+                            | quint64(wrap) << 34 | quint64(it.color & 0xffffff) << 35;
+        const auto found = cache_.constFind(key);
+        if (found != cache_.constEnd())
+            return *found;
         const FontSpec& f = pages_.fonts[it.font];
         lxw_format* fmt = workbook_add_format(wb_);
         format_set_font_name(fmt, sheetFamily(f.family).toUtf8().constData());
@@ -143,23 +156,22 @@ public:
         format_set_align(fmt, LXW_ALIGN_VERTICAL_CENTER);
         if (wrap)
             format_set_text_wrap(fmt);
-        switch (kind) {
-        case CellKind::Number:
-            if (!pages_.formats.value(it.format).isEmpty())
-                format_set_num_format(fmt, pages_.formats.value(it.format).toUtf8().constData());
-            break;
-        case CellKind::Date: format_set_num_format(fmt, "dd/mm/yyyy"); break;
-        case CellKind::DateTime: format_set_num_format(fmt, "dd/mm/yyyy hh:mm:ss"); break;
-        case CellKind::Text: break;
-        }
-        cache_.insert(key, fmt);
-        return fmt;
+        if (numberFormat == 0xfffe)
+            format_set_num_format(fmt, "dd/mm/yyyy");
+        else if (numberFormat == 0xffff)
+            format_set_num_format(fmt, "dd/mm/yyyy hh:mm:ss");
+        else if (numberFormat != 0)
+            format_set_num_format(fmt, pages_.formats.value(it.format).toUtf8().constData());
+        // the index the styles give it (formats that look alike share one)
+        const int index = int(lxw_format_get_xf_index(fmt));
+        cache_.insert(key, index);
+        return index;
     }
 
 private:
     lxw_workbook* wb_;
     const PageList& pages_;
-    QHash<quint64, lxw_format*> cache_;
+    QHash<quint64, int> cache_;
 };
 
 // The sheet's columns: one starts at each left edge of the texts' boxes (edges closer than the
@@ -207,14 +219,28 @@ private:
 // line), its rows and columns, and what it needs to show whole.
 struct Cell {
     const PageItem* item = nullptr;  // the first line: font, alignment, value
-    const PageItem* last = nullptr;  // the last line
-    QString text;                    // set when it is not the item's own text (lines or texts joined)
+    const PageItem* last = nullptr;  // the last line; the lines are the page's items from `item` to it
+    QString joined;                  // several texts in one cell: their text (no longer one amount or date)
     int lines = 1;
-    bool joined = false;             // several texts in one cell: no longer one amount or date
     int row = 0, lastRow = 0, column = 0, lastColumn = 0;
     double width = 0;                // mm, the widest line
-    const QString& Text() const { return text.isNull() ? item->text : text; }
+    // The lines joined by blanks.
+    QString Text() const
+    {
+        if (!joined.isNull())
+            return joined;
+        QString t = item->text;
+        for (const PageItem* line = item + 1; line <= last; ++line)
+            t += u' ' + line->text;
+        return t;
+    }
 };
+
+// The points a cell's lines take, with the room around them.
+double linesHeight(const Cell& c)
+{
+    return c.lines * c.item->h * kPointsPerMm + kLinePadding;
+}
 
 // Whether `it` is the next line of the wrapped text whose last line is `prev`.
 bool nextLine(const PageItem& prev, const PageItem& it)
@@ -256,6 +282,206 @@ public:
 
 private:
     int fd_;
+};
+
+// Raw deflate of the sheet in pieces compressed side by side on the thread pool. Each piece ends
+// on a byte boundary (a sync flush), so the pieces joined make one stream; a final empty block
+// closes it. The checksum is combined the same way.
+class Deflater {
+public:
+    struct Piece {
+        QByteArray data;
+        quint32 crc = 0;
+        quint64 size = 0;
+        bool ok = true;
+    };
+    // Compresses `text` on the pool; the pieces keep the order of the calls.
+    void Add(std::string&& text)
+    {
+        const int most = std::max(2, 2 * QThreadPool::globalInstance()->maxThreadCount());
+        while (int(pending_.size()) >= most) {
+            done_.push_back(pending_.front().get());
+            pending_.pop_front();
+        }
+        auto task = std::make_shared<std::packaged_task<Piece()>>(
+            [text = std::move(text)] { return compress(text.data(), text.size(), Z_SYNC_FLUSH); });
+        pending_.push_back(task->get_future());
+        QThreadPool::globalInstance()->start([task] { (*task)(); });
+    }
+    // Every piece: `first` compressed here and put in front of them, then the closing block.
+    Piece Finish(const std::string& first)
+    {
+        for (auto& f : pending_)
+            done_.push_back(f.get());
+        pending_.clear();
+        Piece all = compress(first.data(), first.size(), Z_SYNC_FLUSH);
+        done_.push_back(compress(nullptr, 0, Z_FINISH));
+        for (const Piece& p : done_) {
+            all.ok = all.ok && p.ok;
+            all.data += p.data;
+            all.crc = quint32(crc32_combine(all.crc, p.crc, z_off_t(p.size)));
+            all.size += p.size;
+        }
+        done_.clear();
+        return all;
+    }
+
+private:
+    static Piece compress(const char* text, size_t size, int flush)
+    {
+        Piece p;
+        p.size = size;
+        p.crc = quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(text), uInt(size)));
+        z_stream z{};
+        if (deflateInit2(&z, kCompression, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            p.ok = false;
+            return p;
+        }
+        p.data.resize(qsizetype(deflateBound(&z, uLong(size)) + 16));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text));
+        z.avail_in = uInt(size);
+        z.next_out = reinterpret_cast<Bytef*>(p.data.data());
+        z.avail_out = uInt(p.data.size());
+        const int rc = deflate(&z, flush);
+        p.ok = (rc == Z_OK || rc == Z_STREAM_END) && z.avail_in == 0;
+        p.data.resize(qsizetype(z.total_out));
+        deflateEnd(&z);
+        return p;
+    }
+    std::deque<std::future<Piece>> pending_;
+    std::vector<Piece> done_;
+};
+
+// The rows of the sheet as its XML holds them, handed to the deflater a piece at a time.
+class SheetXml {
+public:
+    explicit SheetXml(Deflater& out) : out_(out) { buf_.reserve(kPiece + 4096); }
+    void Row(int row, double points)
+    {
+        buf_ += "<row r=\"";
+        number(row + 1);
+        if (points > 0) {
+            buf_ += "\" ht=\"";
+            number(points);
+            buf_ += "\" customHeight=\"1";
+        }
+        buf_ += "\">";
+    }
+    void EndRow()
+    {
+        buf_ += "</row>";
+        if (buf_.size() >= kPiece) {
+            out_.Add(std::move(buf_));
+            buf_ = std::string();
+            buf_.reserve(kPiece + 4096);
+        }
+    }
+    void Number(int row, int column, int style, double value)
+    {
+        open(row, column, style);
+        buf_ += "\"><v>";
+        number(value);
+        buf_ += "</v></c>";
+    }
+    // A text cell holding `lines` joined by blanks.
+    void Text(int row, int column, int style, const QString* const* lines, size_t count)
+    {
+        open(row, column, style);
+        const bool blanksAtEnds = lines[0]->front().isSpace() || lines[count - 1]->back().isSpace();
+        buf_ += blanksAtEnds ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" : "\" t=\"inlineStr\"><is><t>";
+        for (size_t i = 0; i < count; ++i) {
+            if (i > 0)
+                buf_ += ' ';
+            const QString& text = *lines[i];
+            bool plain = true;
+            for (const QChar ch : text) {
+                const char16_t u = ch.unicode();
+                if (u == '&' || u == '<' || u == '>' || (u < 0x20 && u != '\t' && u != '\n' && u != '\r')) {
+                    plain = false;
+                    break;
+                }
+            }
+            utf8(plain ? text : escaped(text));
+        }
+        buf_ += "</t></is></c>";
+    }
+    // Text that follows the rows (merged ranges), then what is left of them, to the deflater.
+    void Flush(const std::string& tail)
+    {
+        buf_ += tail;
+        out_.Add(std::move(buf_));
+        buf_ = std::string();
+    }
+    static std::string Reference(int row, int column)
+    {
+        std::string letters;
+        for (int c = column + 1; c > 0; c = (c - 1) / 26)
+            letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+        return letters + std::to_string(row + 1);
+    }
+
+private:
+    static constexpr size_t kPiece = 1 << 20;
+    void open(int row, int column, int style)
+    {
+        if (size_t(column) >= letters_.size())
+            letters_.resize(size_t(column) + 1);
+        std::string& l = letters_[size_t(column)];
+        if (l.empty()) {
+            l = Reference(0, column);
+            l.pop_back();  // the row number
+        }
+        buf_ += "<c r=\"";
+        buf_ += l;
+        number(row + 1);
+        buf_ += "\" s=\"";
+        number(style);
+    }
+    void number(int value)
+    {
+        char text[16];
+        buf_.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    }
+    // The shortest text that reads back as the same number, with a dot whatever the regional settings;
+    // without an exponent where the digits allow.
+    void number(double value)
+    {
+        char text[64];
+        auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+        if (r.ec != std::errc())
+            r = std::to_chars(text, text + sizeof text, value);
+        buf_.append(text, r.ptr);
+    }
+    void utf8(const QString& text)
+    {
+        const size_t at = buf_.size();
+        buf_.resize(at + size_t(text.size()) * 3);
+        char* end = encoder_.appendToBuffer(buf_.data() + at, text);
+        buf_.resize(size_t(end - buf_.data()));
+    }
+    // XML's own characters as entities, control characters as the format's _xHHHH_ escapes.
+    static QString escaped(const QString& text)
+    {
+        QString out;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u == '&')
+                out += QLatin1String("&amp;");
+            else if (u == '<')
+                out += QLatin1String("&lt;");
+            else if (u == '>')
+                out += QLatin1String("&gt;");
+            else if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
+                out += QStringLiteral("_x%1_").arg(QString::number(int(u), 16).toUpper().rightJustified(4, u'0'));
+            else
+                out += ch;
+        }
+        return out;
+    }
+    Deflater& out_;
+    std::string buf_;
+    std::vector<std::string> letters_;
+    QStringEncoder encoder_{QStringEncoder::Utf8};
 };
 
 }  // namespace
@@ -303,17 +529,18 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
         }
     };
     const Columns columns(pages, kinds);
-    if (columns.Count() > kMaxColumns)
+    const int ncols = columns.Count();
+    if (ncols > kMaxColumns)
         writeFailed(path, QStringLiteral("o relatório tem colunas demais para uma planilha"));
 
-    // the library prints numbers and column widths with printf
-    const rtl::CNumericScope cNumbers;
+    // The library writes the package: properties, styles, the sheet's columns and page setup. The
+    // sheet's rows are written here, a few times faster than cell by cell through the library, and
+    // put into the package when it is closed.
+    const rtl::CNumericScope cNumbers;  // the library prints numbers with printf
     const AnonymousFile package;
     if (!package.Valid())
         writeFailed(path, QStringLiteral("o arquivo temporário não pôde ser criado"));
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;  // rows go out as they are written
-    lxw_workbook* wb = workbook_new_opt(package.Path().constData(), &options);
+    lxw_workbook* wb = workbook_new(package.Path().constData());
     if (!wb)
         writeFailed(path, QStringLiteral("a planilha não pôde ser criada"));
     // the workbook is closed on every way out
@@ -346,30 +573,26 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
 
     Formats formats(wb, pages);
     TextWidths widths(pages);
-    const int ncols = columns.Count();
+    Deflater deflater;
+    SheetXml xml(deflater);
+    std::string merges;
+    int mergeCount = 0;
     // the width each run of columns needs, as (first, last) -> mm
     std::vector<double> needs(size_t(ncols) * size_t(ncols), 0.0);
-    lxw_error rc = LXW_NO_ERROR;
-    auto check = [&](lxw_error e) {
-        if (e != LXW_NO_ERROR && rc == LXW_NO_ERROR)
-            rc = e;
-    };
 
     int sheetRow = 0;
     std::vector<Cell> cells;
     std::vector<float> rowTops;
     std::vector<int> owner;  // the cell covering each (row, column) of the page
     std::vector<double> heights;
+    std::vector<const QString*> texts;
     for (size_t p = 0; p < pages.pages.size(); ++p) {
         cells.clear();
         for (const PageItem& it : pages.pages[p].items) {
             if (!exported(it, kinds) || !kept(it, int(p)))
                 continue;
-            if (!cells.empty() && nextLine(*cells.back().last, it)) {
+            if (!cells.empty() && nextLine(*cells.back().last, it) && cells.back().last + 1 == &it) {
                 Cell& c = cells.back();
-                if (c.text.isNull())
-                    c.text = c.item->text;
-                c.text += u' ' + it.text;
                 c.last = &it;
                 ++c.lines;
                 c.width = std::max(c.width, widths.Of(it.font, it.text));
@@ -383,9 +606,11 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
         }
         if (cells.empty())
             continue;
-        std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+        auto byTop = [](const Cell& a, const Cell& b) {
             return a.item->y < b.item->y || (a.item->y == b.item->y && a.column < b.column);
-        });
+        };
+        if (!std::is_sorted(cells.begin(), cells.end(), byTop))
+            std::stable_sort(cells.begin(), cells.end(), byTop);
         // rows: texts starting together share one; a text reaches down over the rows starting
         // before its last line ends
         rowTops.clear();
@@ -403,8 +628,9 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
             while (c.lastRow + 1 < nrows && rowTops[size_t(c.lastRow) + 1] < bottom)
                 ++c.lastRow;
         }
-        std::stable_sort(cells.begin(), cells.end(),
-                         [](const Cell& a, const Cell& b) { return a.row < b.row || (a.row == b.row && a.column < b.column); });
+        auto byRow = [](const Cell& a, const Cell& b) { return a.row < b.row || (a.row == b.row && a.column < b.column); };
+        if (!std::is_sorted(cells.begin(), cells.end(), byRow))
+            std::stable_sort(cells.begin(), cells.end(), byRow);
 
         // place them: a text starting where another is goes into that cell; one reaching over
         // another's cells gives up its further rows, then its further columns
@@ -422,9 +648,8 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
             const int taken = at(c.row, c.column);
             if (taken >= 0) {
                 Cell& into = cells[size_t(taken)];
-                into.text = into.Text() + u' ' + c.Text();
-                into.joined = true;
-                into.width = into.lines > 1 ? std::max(into.width, c.width) : widths.Of(into.item->font, into.text);
+                into.joined = into.Text() + u' ' + c.Text();
+                into.width = into.lines > 1 ? std::max(into.width, c.width) : widths.Of(into.item->font, into.joined);
                 c.item = nullptr;
                 continue;
             }
@@ -448,51 +673,60 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
             double& need = needs[size_t(c.column) * size_t(ncols) + size_t(c.lastColumn)];
             need = std::max(need, c.width * kTextSlack + kCellMargins);
             if (c.lastRow == c.row)
-                heights[size_t(c.row)] =
-                    std::max(heights[size_t(c.row)], c.lines * c.item->h * kPointsPerMm + kLinePadding);
+                heights[size_t(c.row)] = std::max(heights[size_t(c.row)], linesHeight(c));
         }
         for (double& h : heights)
-            h = h > kDefaultRowPoints ? h : 0;  // 0: the default height
+            h = h > kDefaultRowPoints ? std::ceil(h * 4) / 4 : 0;  // 0: the default height
         for (const Cell& c : cells) {
             if (!c.item || c.lastRow == c.row)
                 continue;
             double have = 0;
             for (int r = c.row; r <= c.lastRow; ++r)
                 have += heights[size_t(r)] > 0 ? heights[size_t(r)] : kDefaultRowPoints;
-            const double need = c.lines * c.item->h * kPointsPerMm + kLinePadding;
+            const double need = linesHeight(c);
             if (need > have) {
                 double& last = heights[size_t(c.lastRow)];
-                last = (last > 0 ? last : kDefaultRowPoints) + need - have;
+                last = std::ceil(((last > 0 ? last : kDefaultRowPoints) + need - have) * 4) / 4;
             }
         }
 
         size_t next = 0;
         for (int r = 0; r < nrows; ++r) {
-            const lxw_row_t row = lxw_row_t(sheetRow + r);
-            if (heights[size_t(r)] > 0)
-                check(worksheet_set_row(ws, row, heights[size_t(r)], nullptr));
+            const int row = sheetRow + r;
+            xml.Row(row, heights[size_t(r)]);
             for (; next < cells.size() && cells[next].row == r; ++next) {
                 const Cell& c = cells[next];
                 if (!c.item)
                     continue;
                 const PageItem& it = *c.item;
-                const lxw_col_t col = lxw_col_t(c.column);
-                if (it.numeric && !c.joined) {
-                    check(worksheet_write_number(ws, row, col, it.value, formats.Get(it, CellKind::Number, false)));
-                } else if (it.date && !c.joined) {
+                const bool one = c.joined.isNull();
+                if (it.numeric && one && std::isfinite(it.value)) {
+                    xml.Number(row, c.column, formats.Get(it, CellKind::Number, false), it.value);
+                } else if (it.date && one) {
                     const CellKind kind = it.value == std::floor(it.value) ? CellKind::Date : CellKind::DateTime;
-                    check(worksheet_write_number(ws, row, col, it.value, formats.Get(it, kind, false)));
+                    xml.Number(row, c.column, formats.Get(it, kind, false), it.value);
                 } else {
-                    check(worksheet_write_string(ws, row, col, c.Text().toUtf8().constData(),
-                                                 formats.Get(it, CellKind::Text, c.lines > 1)));
+                    texts.clear();
+                    if (one)
+                        for (const PageItem* line = c.item; line <= c.last; ++line)
+                            texts.push_back(&line->text);
+                    else
+                        texts.push_back(&c.joined);
+                    xml.Text(row, c.column, formats.Get(it, CellKind::Text, c.lines > 1), texts.data(), texts.size());
                 }
-                if (c.lastRow > c.row || c.lastColumn > c.column)
-                    check(worksheet_merge_range(ws, row, col, lxw_row_t(sheetRow + c.lastRow),
-                                                lxw_col_t(c.lastColumn), "", nullptr));
+                if (c.lastRow > c.row || c.lastColumn > c.column) {
+                    merges += "<mergeCell ref=\"" + SheetXml::Reference(row, c.column) + ':'
+                              + SheetXml::Reference(sheetRow + c.lastRow, c.lastColumn) + "\"/>";
+                    ++mergeCount;
+                }
             }
+            xml.EndRow();
         }
         sheetRow += nrows;
     }
+    if (mergeCount > 0)
+        merges = "<mergeCells count=\"" + std::to_string(mergeCount) + "\">" + merges + "</mergeCells>";
+    xml.Flush("</sheetData>" + merges);
 
     // column widths: each column as wide as the boxes starting in it, widened where a text needs more
     std::vector<double> mm(static_cast<size_t>(ncols));
@@ -507,24 +741,49 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
             if (need > have)
                 mm[size_t(last)] += need - have;
         }
-    for (int col = 0; col < ncols; ++col)
-        check(worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), columnWidth(mm[size_t(col)]), nullptr));
-
+    lxw_error rc = LXW_NO_ERROR;
+    for (int col = 0; col < ncols && rc == LXW_NO_ERROR; ++col)
+        rc = worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), columnWidth(mm[size_t(col)]), nullptr);
     const lxw_error closed = closer.Close();
     if (rc == LXW_NO_ERROR)
         rc = closed;
     if (rc != LXW_NO_ERROR)
         writeFailed(path, QStringLiteral("a planilha não pôde ser montada (%1)").arg(QString::fromUtf8(lxw_strerror(rc))));
 
-    // the library names itself as the application; the package says which program wrote it
+    // the rows go where the library left the sheet's data empty, after its columns
     const QByteArray zip = package.ReadAll();
+    const QString sheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
+    const QByteArray skeleton = ZipEntry(zip, sheetPart);
+    const qsizetype data = skeleton.indexOf("<sheetData/>");
+    const QByteArray dimension = "<dimension ref=\"A1\"/>";
+    const qsizetype dim = skeleton.indexOf(dimension);
+    if (data < 0 || dim < 0 || dim > data)
+        writeFailed(path, QStringLiteral("a planilha gerada não tem a forma esperada"));
+    std::string head(skeleton.constData(), size_t(data));
+    if (sheetRow > 0)
+        head.replace(size_t(dim), size_t(dimension.size()),
+                     "<dimension ref=\"A1:" + SheetXml::Reference(sheetRow - 1, std::max(0, ncols - 1)) + "\"/>");
+    head += "<sheetData>";
+    // the rest of the library's sheet (margins, page setup) follows the rows
+    xml.Flush(std::string(skeleton.constData() + data + 12, size_t(skeleton.size() - data - 12)));
+    Deflater::Piece sheet = deflater.Finish(head);
+    if (!sheet.ok || sheet.size > 0xffffffffu)
+        writeFailed(path, QStringLiteral("a planilha é grande demais"));
+    ZipPart sheetEntry;
+    sheetEntry.name = sheetPart;
+    sheetEntry.data = std::move(sheet.data);
+    sheetEntry.deflated = true;
+    sheetEntry.crc = sheet.crc;
+    sheetEntry.size = quint32(sheet.size);
+
+    // the library names itself as the application; the package says which program wrote it
     QByteArray app = ZipEntry(zip, QStringLiteral("docProps/app.xml"));
     const QByteArray name = settings.ApplicationName.toHtmlEscaped().toUtf8();
     const qsizetype from = app.indexOf("<Application>"), to = app.indexOf("</Application>");
     if (from < 0 || to < from)
         writeFailed(path, QStringLiteral("a planilha gerada não tem as propriedades esperadas"));
     app.replace(from + 13, to - from - 13, name);
-    const QByteArray patched = ZipReplace(zip, QStringLiteral("docProps/app.xml"), app);
+    const QByteArray patched = ZipReplace(zip, {sheetEntry, StoredPart(QStringLiteral("docProps/app.xml"), app)});
     if (patched.isEmpty())
         writeFailed(path, QStringLiteral("a planilha gerada não pôde ser relida"));
     if (out.write(patched) != patched.size() || !out.commit())
