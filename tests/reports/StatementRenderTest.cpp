@@ -7,19 +7,14 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/report/Zip.h"
-#include "platform/rtl/Convert.h"
 #include "support/Spreadsheet.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,35 +166,6 @@ TEST_F(StatementFiles, SpreadsheetNumbersAreTheAmountsOfThePdfUnderBrazilianSett
     }
 }
 
-// What a spreadsheet program shows in a cell: numbers through their format, dates as dd/mm/yyyy.
-QString Shown(const test::SheetCell& c)
-{
-    if (!c.number)
-        return c.text;
-    if (c.IsDate())
-        return rtl::SerialToDateTime(c.value).date().toString(QStringLiteral("dd/MM/yyyy"));
-    if (c.format == QLatin1String("General"))
-        return c.value == std::floor(c.value) ? QString::number(qint64(c.value)) : QString::number(c.value);
-    return rep::Money(c.value);
-}
-
-// The cell's font as a spreadsheet program asks for it (the system finds the installed metric twin).
-QFontMetricsF Metrics(const test::SheetCell& c)
-{
-    static QImage device = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(int(std::lround(1200 / 0.0254)));
-        i.setDotsPerMeterY(int(std::lround(1200 / 0.0254)));
-        return i;
-    }();
-    QFont f(c.fontName);
-    f.setPointSizeF(c.fontSize);
-    f.setBold(c.bold);
-    f.setItalic(c.italic);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return QFontMetricsF(f, &device);
-}
-
 TEST_F(StatementFiles, SpreadsheetShowsEveryValueOfThePdfWholeAndTheTitleOnce)
 {
     struct Caso {
@@ -215,7 +181,6 @@ TEST_F(StatementFiles, SpreadsheetShowsEveryValueOfThePdfWholeAndTheTitleOnce)
         {"QUADRO Nº 05 - DEMONSTRATIVO DE CRÉDITOS ADICIONAIS", "TIPO DE CRÉDITO", 1},
     };
     static const QRegularExpression pdfDate(QStringLiteral("\\b\\d\\d/\\d\\d/\\d{4}\\b"));
-    constexpr double kMarginsMm = 1.0;  // what a cell keeps free around its text
     for (int quadro = 1; quadro <= 5; ++quadro) {
         SCOPED_TRACE(quadro);
         const Caso& caso = casos[quadro - 1];
@@ -225,44 +190,14 @@ TEST_F(StatementFiles, SpreadsheetShowsEveryValueOfThePdfWholeAndTheTitleOnce)
 
         int titles = 0, heads = 0;
         QSet<QString> dates;
-        QSet<std::pair<int, int>> covered;
         for (const test::SheetCell& c : sheet.cells) {
             titles += c.text == QString::fromUtf8(caso.title);
             heads += c.text == QString::fromUtf8(caso.head);
             if (c.IsDate())
-                dates.insert(Shown(c));
-            // no two cells share a place
-            for (int r = c.row; r <= c.lastRow; ++r)
-                for (int col = c.column; col <= c.lastColumn; ++col)
-                    EXPECT_FALSE(covered.contains({r, col})) << "row " << r << " column " << col;
-            for (int r = c.row; r <= c.lastRow; ++r)
-                for (int col = c.column; col <= c.lastColumn; ++col)
-                    covered.insert({r, col});
-
-            // wholly visible: as wide as its text, or, wrapped, as high as its lines
-            const QString shown = Shown(c);
-            const QFontMetricsF m = Metrics(c);
-            const double mmPerPx = 25.4 / 1200, width = sheet.ColumnsMm(c.column, c.lastColumn);
-            if (!c.wrap) {
-                EXPECT_LE(m.horizontalAdvance(shown) * mmPerPx + kMarginsMm, width)
-                    << shown.toStdString() << " in columns " << c.column << "-" << c.lastColumn;
-                continue;
-            }
-            int lines = 1;
-            QString line;
-            for (const QString& word : shown.split(u' ', Qt::SkipEmptyParts)) {
-                EXPECT_LE(m.horizontalAdvance(word) * mmPerPx + kMarginsMm, width) << word.toStdString();
-                const QString longer = line.isEmpty() ? word : line + u' ' + word;
-                if (!line.isEmpty() && m.horizontalAdvance(longer) * mmPerPx + kMarginsMm > width) {
-                    ++lines;
-                    line = word;
-                } else {
-                    line = longer;
-                }
-            }
-            EXPECT_LE(lines * m.lineSpacing() * mmPerPx * 72 / 25.4, sheet.RowsPt(c.row, c.lastRow))
-                << shown.toStdString();
+                dates.insert(test::Shown(c));
         }
+        // every text and number wholly visible
+        EXPECT_EQ(test::CutCells(sheet), QStringList());
         EXPECT_EQ(titles, 1);
         EXPECT_EQ(heads, caso.tables);
         // every date of the PDF is a date cell

@@ -1,8 +1,14 @@
 #include "Spreadsheet.h"
 
 #include "TestSupport.h"
+#include "platform/rtl/Convert.h"
 
+#include <QDateTime>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <cmath>
 
@@ -236,6 +242,70 @@ Sheet ReadSheet(const QString& xlsxPath)
                       sheet.cells.end());
     sheet.ok = !r.hasError();
     return sheet;
+}
+
+QString Shown(const SheetCell& c)
+{
+    if (!c.number)
+        return c.text;
+    if (c.IsDate())
+        return rtl::SerialToDateTime(c.value).date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (c.format == QLatin1String("General"))
+        return c.value == std::floor(c.value) ? QString::number(qint64(c.value)) : QString::number(c.value);
+    return rtl::FormatFloat(QStringLiteral("#,0.00;-#,0.00"), c.value);
+}
+
+QStringList CutCells(const Sheet& sheet)
+{
+    constexpr double kMarginsMm = 1.0;  // what a cell keeps free around its text
+    constexpr double kDpi = 1200, kMmPerPx = 25.4 / kDpi;
+    static QImage device = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(int(std::lround(kDpi / 0.0254)));
+        i.setDotsPerMeterY(int(std::lround(kDpi / 0.0254)));
+        return i;
+    }();
+    QStringList cut;
+    QSet<std::pair<int, int>> covered;
+    for (const SheetCell& c : sheet.cells) {
+        const QString where = QStringLiteral("\"%1\" (row %2, columns %3-%4)").arg(Shown(c)).arg(c.row + 1).arg(c.column + 1).arg(c.lastColumn + 1);
+        for (int r = c.row; r <= c.lastRow; ++r)
+            for (int col = c.column; col <= c.lastColumn; ++col)
+                if (covered.contains({r, col}))
+                    cut << where + QStringLiteral(" over another cell");
+                else
+                    covered.insert({r, col});
+        QFont font(c.fontName);
+        font.setPointSizeF(c.fontSize);
+        font.setBold(c.bold);
+        font.setItalic(c.italic);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        const QFontMetricsF m(font, &device);
+        const double width = sheet.ColumnsMm(c.column, c.lastColumn) - kMarginsMm;
+        const QString shown = Shown(c);
+        if (!c.wrap) {
+            if (m.horizontalAdvance(shown) * kMmPerPx > width)
+                cut << where + QStringLiteral(" wider than its columns");
+            continue;
+        }
+        // wrapped at blanks: every word fits across, every line fits down
+        int lines = 1;
+        QString line;
+        for (const QString& word : shown.split(u' ', Qt::SkipEmptyParts)) {
+            if (m.horizontalAdvance(word) * kMmPerPx > width)
+                cut << where + QStringLiteral(": \"%1\" wider than its columns").arg(word);
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (!line.isEmpty() && m.horizontalAdvance(longer) * kMmPerPx > width) {
+                ++lines;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        if (lines * m.lineSpacing() * kMmPerPx * 72 / 25.4 > sheet.RowsPt(c.row, c.lastRow))
+            cut << where + QStringLiteral(": %1 lines taller than its rows").arg(lines);
+    }
+    return cut;
 }
 
 }  // namespace test

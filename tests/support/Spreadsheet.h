@@ -40,4 +40,13 @@ struct Sheet {
 
 Sheet ReadSheet(const QString& xlsxPath);
 
+// What a spreadsheet program shows in a cell: a number through its format (amounts as the pages
+// print them), a date as dd/mm/yyyy, a text as it is.
+QString Shown(const SheetCell& cell);
+
+// The cells not shown whole at 100 %, each described: a text wider than its columns (with the
+// margins a cell keeps), wrapped lines taller than its rows, a cell over another one's place. Texts
+// are measured in the cell's font as the system finds it (the installed metric twin).
+QStringList CutCells(const Sheet& sheet);
+
 }  // namespace test
