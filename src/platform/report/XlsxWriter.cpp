@@ -495,7 +495,9 @@ QString SheetName(const QString& title)
         else if (ch.category() != QChar::Other_Control)
             name += ch;
     }
-    name = name.simplified().left(31);
+    name = name.simplified();
+    if (name.size() > 31)
+        name.truncate(name.at(30).isHighSurrogate() ? 30 : 31);
     while (!name.isEmpty() && (name.front() == u'\'' || name.front() == u' '))
         name.remove(0, 1);
     while (!name.isEmpty() && (name.back() == u'\'' || name.back() == u' '))

@@ -303,6 +303,19 @@ TEST(ReportOutput, XlsxKeepsEveryTextWholeAndPageHeadsOnce)
     EXPECT_EQ(texts.value("Construtora Alvorada do Vale Ltda."), 40);
 }
 
+TEST(ReportOutput, XlsxOfAReportWithoutRowsIsAnEmptySheet)
+{
+    report::AllowOpeningFiles(false);
+    QTemporaryDir dir;
+    Fixture f(0);
+    f.writeTo(dir.filePath("vazio.xlsx"));
+    EXPECT_EQ(rt::Output("unzip", {"-tq", dir.filePath("vazio.xlsx")}).left(2), "No");
+    const test::Sheet sheet = test::ReadSheet(dir.filePath("vazio.xlsx"));
+    EXPECT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.name, "Quadro de teste");
+    EXPECT_TRUE(sheet.cells.empty());
+}
+
 TEST(ReportOutput, SheetNamesFollowTheSpreadsheetRules)
 {
     struct Case {
@@ -317,6 +330,7 @@ TEST(ReportOutput, SheetNamesFollowTheSpreadsheetRules)
         {"'Quadro'", "Quadro"},
         {"", "Relatório"},
         {"  ''  ", "Relatório"},
+        {"Demonstração dos créditos em a😀 abertos", "Demonstração dos créditos em a"},  // not half a character
     };
     for (const Case& c : cases)
         EXPECT_EQ(report::SheetName(QString::fromUtf8(c.title)), QString::fromUtf8(c.sheet)) << c.title;
