@@ -1,6 +1,6 @@
 #include "reports/UAnexosZUQ.h"
 
-#include "app/aguarde.h"
+#include "forms/aguarde.h"
 #include "data/BaseDados.h"
 #include "data/Funcoes.h"
 #include "platform/rtl/Convert.h"

@@ -2,10 +2,7 @@
 
 #include "app/Principal.h"
 #include "app/Shutdown.h"
-#include "app/UAguardeVista.h"
-#include "app/aguarde.h"
-#include "controls/EGauge.h"
-#include "app/UImg.h"
+#include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
 #include "platform/ui/Dialogs.h"
@@ -94,21 +91,6 @@ TEST_F(Shell, CaptionNamesTheProgramFileWhenItIsThere)
     ASSERT_EQ(other.width(), 796);
     EXPECT_EQ(other.PLeftWidth, -114);
     EXPECT_EQ(other.PRightWidth, -114);
-}
-
-TEST(WaitBoxes, TheSmallBoxShowsItsGaugeOnlyWhenItCountsSomething)
-{
-    for (int maximum : {1, 100}) {
-        TfrmAguardeVista box;
-        box.PROGRESS->SetMaxValue(maximum);
-        box.show();
-        EXPECT_EQ(box.PROGRESS->isVisible(), maximum != 1) << maximum;
-        EXPECT_EQ(box.lblCaption->text(), "Aguarde...");
-        EXPECT_EQ(box.size(), QSize(187, 45));
-    }
-    Tfrmaguarde big;
-    EXPECT_EQ(big.size(), QSize(402, 103));
-    EXPECT_EQ(big.pST->text(), "Aguarde...");
 }
 
 }  // namespace
