@@ -13,11 +13,13 @@
 #include "reports/UAnexosZUQ.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -77,6 +79,32 @@ TEST_F(Shell, StatusBarQuadrosAndSair)
     QTest::mouseClick(principal->spSair, Qt::LeftButton);
     EXPECT_FALSE(principal->isVisible());
     EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// Esc typed in the panel's list or entity box is theirs to ignore: it must not end the program.
+// Esc on the frame itself (no child window, nothing focused) does.
+TEST_F(Shell, EscEndsTheProgramOnlyFromTheFrameItself)
+{
+    principal->showMaximized();
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal));
+    QTest::mouseClick(principal->spAnexo, Qt::LeftButton);
+    ASSERT_NE(frmAnexosZUQ, nullptr);
+    for (QWidget* child : {static_cast<QWidget*>(frmAnexosZUQ->lstMunicipais), static_cast<QWidget*>(frmAnexosZUQ->cboEnt)}) {
+        SCOPED_TRACE(child->objectName().toStdString());
+        child->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), child);
+        QTest::keyClick(principal->windowHandle(), Qt::Key_Escape);  // to whatever has the focus
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(principal->isVisible());
+        EXPECT_NE(frmAnexosZUQ, nullptr);
+    }
+    QTest::mouseClick(principal->spSair, Qt::LeftButton);  // the panel goes; the frame stays
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(principal->isVisible());
+    QTest::keyClick(principal->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(principal->isVisible());
 }
 
 TEST_F(Shell, CaptionNamesTheProgramFileWhenItIsThere)
