@@ -11,6 +11,7 @@
 #include "platform/ui/Tag.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,9 +142,18 @@ THookWindowProc::THookWindowProc(TEvXPStyle* owner, QWidget* control)
     });
     switch (kind_) {
     case ControlKind::UpDown:
-    case ControlKind::ComboBox:
         control->setAttribute(Qt::WA_Hover);
         break;
+    case ControlKind::ComboBox: {
+        control->setAttribute(Qt::WA_Hover);
+        // A press that opens the list is released on the list, never on the combo box.
+        QAbstractItemView* view = static_cast<QComboBox*>(control)->view();
+        for (QWidget* w : {view->window(), static_cast<QWidget*>(view), view->viewport()}) {
+            w->installEventFilter(this);
+            popup_ << w;
+        }
+        break;
+    }
     case ControlKind::PageControl: {
         auto* tabs = static_cast<QTabWidget*>(control);
         QPalette pal = tabs->palette();
@@ -218,6 +228,16 @@ bool THookWindowProc::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FControl)
         return ControlEvent(event);
+    for (const auto& p : popup_)
+        if (p == watched) {
+            const bool released = event->type() == QEvent::MouseButtonRelease &&
+                                  static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            if ((released || event->type() == QEvent::Hide) && FLButtonDown) {
+                FLButtonDown = false;
+                Repaint();
+            }
+            return false;
+        }
     for (const auto& p : parts_)
         if (p == watched) {
             if (event->type() == QEvent::Paint) {

@@ -77,6 +77,7 @@ private:
     QPointer<QWidget> FControl;
     ctl::ControlKind kind_;
     QList<QPointer<QWidget>> parts_;  // Qt's children of the control that the hook paints too
+    QList<QPointer<QWidget>> popup_;  // a combo box's list: its window, view and viewport
     QPoint lastPos_{-1, -1};          // last mouse position on the control
     QPoint lastPartPos_{-1, -1};      // ... and on the part it was over
     QPointer<QWidget> lastPart_;

@@ -7,6 +7,7 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/ui/Tag.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,6 +164,26 @@ TEST(XPStyle, ComboArrowButtonAndGaugeFrame)
     EXPECT_EQ(At(w.combo, 0, 5), Pal(clEditBorder));
     EXPECT_EQ(At(w.gauge, 0, 9), Pal(clProgressBorder));
     EXPECT_EQ(At(w.gauge, 1, 9), Pal(claBorderGrayCheck)[0]);
+}
+
+// The press that opens the list is released on the list: the arrow comes up all the same.
+TEST(XPStyle, ComboArrowComesUpWhenItsListTakesTheRelease)
+{
+    Window w;
+    w.combo->addItem(QStringLiteral("11 - Novembro"));
+    const int extent = w.combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w.combo);
+    const QPoint face(w.combo->width() - 2 - extent + 3, w.combo->height() / 2);
+    const QPoint arrow = w.combo->mapTo(w.form.get(), QPoint(w.combo->width() - 2 - extent / 2, face.y()));
+    QWindow* window = w.form->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, arrow);
+    ASSERT_TRUE(w.combo->view()->isVisible());
+    EXPECT_EQ(At(w.combo, face.x(), face.y()), Pal(clArrowBtnFaceShadow));  // held down
+    QTest::mouseRelease(window, Qt::LeftButton, {}, arrow, 50);  // reaches the open list
+    EXPECT_NE(At(w.combo, face.x(), face.y()), Pal(clArrowBtnFaceShadow));
+    w.combo->hidePopup();
+    Settle();
+    EXPECT_FALSE(w.combo->view()->isVisible());
+    EXPECT_NE(At(w.combo, face.x(), face.y()), Pal(clArrowBtnFaceShadow));
 }
 
 TEST(XPStyle, StatusBarShowsItsSeparators)
