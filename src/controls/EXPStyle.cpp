@@ -115,6 +115,17 @@ bool HasFrame(const QWidget* w, ControlKind kind)
     return false;
 }
 
+// Whether a control shows its parent's font: neither the program nor a style sheet gave it a font
+// or a text colour of its own (a style sheet's font leaves Qt::WA_SetFont unset).
+bool TakesParentFont(const QWidget* w)
+{
+    if (w->testAttribute(Qt::WA_SetFont))
+        return false;
+    const QWidget* p = w->parentWidget();
+    return !p || (w->font() == p->font() &&
+                  w->palette().color(QPalette::WindowText) == p->palette().color(QPalette::WindowText));
+}
+
 TextAlignment ToTextAlignment(Qt::Alignment a)
 {
     if (a & Qt::AlignRight)
@@ -639,8 +650,7 @@ void THookWindowProc::PaintGroupBox(WinCanvas& c)
     c.Rectangle(r.Shrunk(1));
     c.SetPen(Pal(clGroupBoxBorder));
     c.RoundRect(r.Shrunk(1), 6, 6);
-    const bool parentFont = !box->testAttribute(Qt::WA_SetFont);
-    c.SetFontColor(parentFont ? Pal(clGroupBoxTitle) : ToRgb(box->palette().color(QPalette::WindowText)));
+    c.SetFontColor(TakesParentFont(box) ? Pal(clGroupBoxTitle) : ToRgb(box->palette().color(QPalette::WindowText)));
     const QString title = box->title();
     if (!title.isEmpty()) {
         c.SetBrush(own);

@@ -5,6 +5,9 @@
 #include "app/UAguardeVista.h"
 #include "app/aguarde.h"
 #include "controls/EGauge.h"
+#include "controls/EXPStyle.h"
+#include "controls/EXPStyleRules.h"
+#include "controls/SysColors.h"
 #include "app/UImg.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -38,6 +42,15 @@ protected:
     {
         Finalize(principal);
         SetProgramFolder(QString());
+    }
+    // The main window active, with the statement panel opened by " Quadros".
+    void openPanel()
+    {
+        principal->showMaximized();
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal));
+        QTest::mouseClick(principal->spAnexo, Qt::LeftButton);
+        ASSERT_NE(frmAnexosZUQ, nullptr);
     }
     test::Installation inst;
     ui::MessageRecorder messages;
@@ -85,11 +98,7 @@ TEST_F(Shell, StatusBarQuadrosAndSair)
 // Esc on the frame itself (no child window, nothing focused) does.
 TEST_F(Shell, EscEndsTheProgramOnlyFromTheFrameItself)
 {
-    principal->showMaximized();
-    principal->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(principal));
-    QTest::mouseClick(principal->spAnexo, Qt::LeftButton);
-    ASSERT_NE(frmAnexosZUQ, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openPanel());
     for (QWidget* child : {static_cast<QWidget*>(frmAnexosZUQ->lstMunicipais), static_cast<QWidget*>(frmAnexosZUQ->cboEnt)}) {
         SCOPED_TRACE(child->objectName().toStdString());
         child->setFocus(Qt::OtherFocusReason);
@@ -105,6 +114,25 @@ TEST_F(Shell, EscEndsTheProgramOnlyFromTheFrameItself)
     QTest::keyClick(principal->windowHandle(), Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_FALSE(principal->isVisible());
+}
+
+// The panel's group-box captions as the main window's painter draws them: money green.
+TEST_F(Shell, PanelGroupCaptionsAreMoneyGreen)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    frmAnexosZUQ->cboEnt->setFocus();  // the panel becomes the active form: the painter hooks it
+    QCoreApplication::processEvents();
+    QGroupBox* box = frmAnexosZUQ->RzGroupBox4;
+    ASSERT_NE(TEvXPStyle::HookOf(box), nullptr);
+    const QImage img = box->grab().toImage();
+    int green = 0, blue = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 8; x < img.width(); ++x) {
+            green += (img.pixel(x, y) & 0xFFFFFF) == (ctl::clMoneyGreen().rgb() & 0xFFFFFF);
+            blue += (img.pixel(x, y) & 0xFFFFFF) == xp::Pal(xp::clGroupBoxTitle);
+        }
+    EXPECT_GT(green, 20);
+    EXPECT_EQ(blue, 0);
 }
 
 TEST_F(Shell, CaptionNamesTheProgramFileWhenItIsThere)

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace xp;
@@ -184,6 +185,50 @@ TEST(XPStyle, ComboArrowComesUpWhenItsListTakesTheRelease)
     Settle();
     EXPECT_FALSE(w.combo->view()->isVisible());
     EXPECT_NE(At(w.combo, face.x(), face.y()), Pal(clArrowBtnFaceShadow));
+}
+
+// The caption is clGroupBoxTitle while the box shows its parent's font; a font or text colour of its
+// own, set in code or by a style sheet, keeps its own colour.
+TEST(XPStyle, GroupBoxCaptionColourFollowsTheBoxsOwnFont)
+{
+    struct Caso {
+        const char* what;
+        std::function<void(QGroupBox*)> setUp;
+        Rgb caption;
+    };
+    const Caso casos[] = {
+        {"the parent's font", [](QGroupBox*) {}, Pal(clGroupBoxTitle)},
+        {"a font set in code", [](QGroupBox* b) { QFont f = b->font(); f.setBold(true); b->setFont(f); }, 0x000000},
+        {"a style sheet's font", [](QGroupBox* b) { b->setStyleSheet("QGroupBox { font-weight: bold; }"); }, 0x000000},
+        {"a style sheet's colour", [](QGroupBox* b) { b->setStyleSheet("QGroupBox { color: #C0DCC0; }"); }, 0xC0DCC0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        QWidget form;
+        QPalette pal = form.palette();
+        pal.setColor(QPalette::WindowText, Qt::black);
+        form.setPalette(pal);
+        auto* box = new QGroupBox(QStringLiteral(" Selecione a Entidade(Opcional) "), &form);
+        box->setGeometry(5, 5, 321, 50);
+        c.setUp(box);
+        auto* style = new TEvXPStyle(&form);
+        form.resize(340, 60);
+        form.show();
+        Settle();
+        style->InitControls(&form);
+        ASSERT_NE(TEvXPStyle::HookOf(box), nullptr);
+        const QImage img = box->grab().toImage();
+        int own = 0, title = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 8; x < 200; ++x) {
+                own += (img.pixel(x, y) & 0xFFFFFF) == c.caption;
+                title += (img.pixel(x, y) & 0xFFFFFF) == Pal(clGroupBoxTitle);
+            }
+        EXPECT_GT(own, 20);
+        if (c.caption != Pal(clGroupBoxTitle)) {
+            EXPECT_EQ(title, 0);
+        }
+    }
 }
 
 TEST(XPStyle, StatusBarShowsItsSeparators)
