@@ -2,7 +2,6 @@
 
 #include "controls/EDateEd.h"
 #include "controls/EDateEdCal.h"
-#include "controls/EGauge.h"
 #include "controls/EXPStyleDraw.h"
 #include "controls/EXPStyleMenu.h"
 #include "controls/IDataGrid.h"
@@ -335,9 +334,9 @@ bool THookWindowProc::ControlEvent(QEvent* event)
         if (!alone)
             static_cast<QObject*>(w)->event(event);  // the control's own painting first
         if (kind_ == ControlKind::Gauge) {
-            // the frame lies on the border: a paint of the content alone leaves it
-            auto* gauge = static_cast<TEvGauge*>(w);
-            if (gauge->ContentRect().contains(static_cast<QPaintEvent*>(event)->rect()))
+            // the frame covers the outer two pixels: a paint inside them (the content alone, within
+            // a bevel and margin) leaves it as it was; one that reaches them draws it again
+            if (w->rect().adjusted(2, 2, -2, -2).contains(static_cast<QPaintEvent*>(event)->rect()))
                 return true;
         }
         QPainter painter(w);

@@ -13,12 +13,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
@@ -228,6 +230,34 @@ TEST(XPStyle, GroupBoxCaptionColourFollowsTheBoxsOwnFont)
         if (c.caption != Pal(clGroupBoxTitle)) {
             EXPECT_EQ(title, 0);
         }
+    }
+}
+
+// The rounded frame lies on the gauge's outer two pixels: a gauge whose content reaches its edge (no
+// bevel, border or margin) gets it too, and keeps it on screen when only its progress is drawn again.
+TEST(XPStyle, GaugeFrameWithAndWithoutBevel)
+{
+    for (bool bevel : {true, false}) {
+        SCOPED_TRACE(bevel ? "lowered bevel, margin 1" : "no bevel, border or margin");
+        Window w;
+        if (!bevel) {
+            w.gauge->SetBevelStyle(gauge::bvNone);
+            w.gauge->SetMargin(0);
+        }
+        w.gauge->SetGaugeStyle(gauge::gsBar);
+        w.gauge->SetColor(Qt::black);
+        Settle();
+        EXPECT_EQ(At(w.gauge, 0, 9), Pal(clProgressBorder));
+        EXPECT_EQ(At(w.gauge, 1, 9), Pal(claBorderGrayCheck)[0]);
+        EXPECT_EQ(At(w.gauge, 100, 0), Pal(clProgressBorder));
+        w.gauge->SetProgress(60);
+        Settle();
+        const QPoint at = w.gauge->mapTo(w.form.get(), QPoint(0, 0));
+        const QImage screen =
+            QGuiApplication::primaryScreen()->grabWindow(w.form->winId(), at.x(), at.y(), 200, 18).toImage();
+        EXPECT_EQ(screen.pixel(0, 9) & 0xFFFFFF, Pal(clProgressBorder));
+        EXPECT_EQ(screen.pixel(100, 0) & 0xFFFFFF, Pal(clProgressBorder));
+        EXPECT_EQ(screen.pixel(50, 9) & 0xFFFFFF, w.gauge->BoxColor().rgb() & 0xFFFFFF);  // the new progress
     }
 }
 
