@@ -993,19 +993,27 @@ void TEvXPStyle::ScanForms()
     for (QWidget* f : forms) {
         InitControls(f);
         InitMenus(f);
-        if (!seen_.contains(f))
-            seen_ << f;
+        Remember(f);
     }
+}
+
+bool TEvXPStyle::Remember(QWidget* form)
+{
+    if (seen_.contains(form))
+        return false;
+    seen_.insert(form);
+    // a window is forgotten when it goes: the list stays as long as the open windows
+    connect(form, &QObject::destroyed, this, [this](QObject* gone) { seen_.remove(gone); });
+    return true;
 }
 
 bool TEvXPStyle::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && FActive && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        if (IsForm(w) && !seen_.contains(w)) {
+        if (IsForm(w) && Remember(w)) {
             // A window shown for the first time waits for the next change of the active window;
             // its menus for the next turn of the event loop.
-            seen_ << w;
             FFormList << w;
             FFormMenuList << w;
             if (!menuTurnQueued_) {

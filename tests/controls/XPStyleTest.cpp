@@ -343,6 +343,24 @@ TEST(XPStyle, LaterWindowsAreHookedOnceActiveAndTheirMenusRestyled)
     EXPECT_EQ(file->sizeHint().width(), skipped->sizeHint().width() + 74);
 }
 
+// Every window shown is remembered so that it is queued once; a window destroyed is forgotten.
+TEST(XPStyle, DestroyedWindowsAreForgotten)
+{
+    Window w;
+    const int before = w.style->SeenWindows();
+    for (int i = 0; i < 20; ++i) {
+        auto dlg = std::make_unique<QDialog>();
+        auto* edit = new QLineEdit(dlg.get());
+        dlg->show();
+        dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+        Settle();
+        ASSERT_NE(TEvXPStyle::HookOf(edit), nullptr);
+        EXPECT_EQ(w.style->SeenWindows(), before + 1);
+    }
+    EXPECT_EQ(w.style->SeenWindows(), before);
+}
+
 TEST(XPStyle, MenuItemsAreOwnerDrawn)
 {
     Window w;
