@@ -1,7 +1,7 @@
 #include "reports/UAnexosZUQ.h"
 
-#include "app/aguarde.h"
 #include "controls/SysColors.h"
+#include "forms/aguarde.h"
 #include "data/BaseDados.h"
 #include "data/Funcoes.h"
 #include "platform/rtl/Convert.h"

@@ -1,7 +1,7 @@
 #include "reports/uQuadro.h"
 
-#include "app/UAguardeVista.h"
-#include "app/UImg.h"
+#include "forms/UAguardeVista.h"
+#include "forms/UImg.h"
 #include "controls/EDateEd.h"
 #include "data/BaseDados.h"
 #include "data/Funcoes.h"

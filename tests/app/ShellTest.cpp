@@ -2,13 +2,10 @@
 
 #include "app/Principal.h"
 #include "app/Shutdown.h"
-#include "app/UAguardeVista.h"
-#include "app/aguarde.h"
-#include "controls/EGauge.h"
 #include "controls/EXPStyle.h"
 #include "controls/EXPStyleRules.h"
 #include "controls/SysColors.h"
-#include "app/UImg.h"
+#include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
 #include "platform/ui/Dialogs.h"
@@ -150,21 +147,6 @@ TEST_F(Shell, CaptionNamesTheProgramFileWhenItIsThere)
     ASSERT_EQ(other.width(), 796);
     EXPECT_EQ(other.PLeftWidth, -114);
     EXPECT_EQ(other.PRightWidth, -114);
-}
-
-TEST(WaitBoxes, TheSmallBoxShowsItsGaugeOnlyWhenItCountsSomething)
-{
-    for (int maximum : {1, 100}) {
-        TfrmAguardeVista box;
-        box.PROGRESS->SetMaxValue(maximum);
-        box.show();
-        EXPECT_EQ(box.PROGRESS->isVisible(), maximum != 1) << maximum;
-        EXPECT_EQ(box.lblCaption->text(), "Aguarde...");
-        EXPECT_EQ(box.size(), QSize(187, 45));
-    }
-    Tfrmaguarde big;
-    EXPECT_EQ(big.size(), QSize(402, 103));
-    EXPECT_EQ(big.pST->text(), "Aguarde...");
 }
 
 }  // namespace

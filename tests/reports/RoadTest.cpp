@@ -6,8 +6,8 @@
 
 #include "SampleData.h"
 #include "app/Principal.h"
-#include "app/UAguardeVista.h"
-#include "app/aguarde.h"
+#include "forms/UAguardeVista.h"
+#include "forms/aguarde.h"
 #include "controls/EDateEd.h"
 #include "data/BaseDados.h"
 #include "platform/report/Preview.h"
