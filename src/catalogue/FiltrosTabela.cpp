@@ -23,8 +23,14 @@ void Acrescenta(QString& saida, const char* texto, const QString& a, const QStri
     for (const char* c = texto;; ++c) {
         switch (*c) {
         case '\0': fechaTrecho(c); return;
-        case FILTRO_A[0]: fechaTrecho(c); saida += a; break;
-        case FILTRO_B[0]: fechaTrecho(c); saida += b; break;
+        case FILTRO_A[0]:
+            fechaTrecho(c);
+            saida += a;
+            break;
+        case FILTRO_B[0]:
+            fechaTrecho(c);
+            saida += b;
+            break;
         case FILTRO_VALOR[0]:
             fechaTrecho(c);
             if (!valor)

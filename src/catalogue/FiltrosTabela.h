@@ -38,8 +38,7 @@ struct Membros {
 };
 
 // A member's texts from an exercise on (N texts: budget and commitment parts, or one).
-template <int N>
-struct Linha {
+template <int N> struct Linha {
     Membros membros;
     int desde;
     const char* textos[N];
@@ -48,8 +47,7 @@ struct Linha {
 // The row of member f in force in an exercise: the one with the latest first exercise not after it;
 // null when f has no row. The exercise (ano(), which may raise) is read only when f's texts change
 // with it.
-template <int N, std::size_t M, typename Ano>
-const Linha<N>* LinhaDe(const Linha<N> (&tabela)[M], int f, Ano ano)
+template <int N, std::size_t M, typename Ano> const Linha<N>* LinhaDe(const Linha<N> (&tabela)[M], int f, Ano ano)
 {
     const Linha<N>* escolhida = nullptr;
     bool porAno = false;
@@ -85,8 +83,7 @@ struct DoEstado {
 
 // The state's text for the aliases given, else the text for every other state; null when neither
 // answers.
-template <std::size_t M>
-const char* TextoDoEstado(const DoEstado (&tabela)[M], const QString& estado, Aliases aliases)
+template <std::size_t M> const char* TextoDoEstado(const DoEstado (&tabela)[M], const QString& estado, Aliases aliases)
 {
     for (bool outros : {false, true})
         for (const DoEstado& l : tabela)

@@ -8,6 +8,8 @@ using namespace catalogue::filtros;
 
 namespace {
 
+// The captions and the texts keep their lines (the texts, those of their quoted pieces).
+// clang-format off
 const char* const kLegendasCC[] = {
     "Ensino R.Próprios (25%)", "Ensino Vinculado (100%)", "Fundeb Magistério", "Fundeb Outros", "COVID-19",
     "Saúde R.Próprios (15%)", "Saúde Vínculado (100%)", "Recurso não Vinculado",
@@ -156,6 +158,7 @@ const DoEstado kCovid19Receita[] = {
      " (exists (select z.vingrupo from vincodigo z where z.vingrupo = " FILTRO_T ".vingrupo "
      "and z.vincodigo = " FILTRO_T ".vincodigo and upper(filtropadrao) = 'COVID19')) "},
 };
+// clang-format on
 
 }  // namespace
 

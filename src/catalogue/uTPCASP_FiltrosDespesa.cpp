@@ -8,6 +8,8 @@ using namespace catalogue::filtros;
 
 namespace {
 
+// The texts keep the lines of their quoted pieces.
+// clang-format off
 // Parts that the nursery and the pre-school members share in a band where their other part differs
 // (FILTRO_VALOR is the member's kind of item).
 constexpr const char* kEnsino25EIOrcamento2022 =
@@ -360,6 +362,7 @@ const Linha<2> kDespesa[] = {
      " (" FILTRO_A ".BALCO LIKE '3211%' "
      "and " FILTRO_B ".compfr_stn = " FILTRO_VALOR ") "},
 };
+// clang-format on
 
 // The value each member puts in a row it shares: the kind of item of the nursery and pre-school
 // members, the source complement of the amendments.
@@ -379,6 +382,7 @@ const char* valorDe(TypeFiltrosPadrao f)
 }
 
 // COVID-19 resources: one text, by the state and the aliases given, in every exercise.
+// clang-format off
 const DoEstado kCovid19[] = {
     {"MT", kAB,
      "((coalesce(" FILTRO_B ".FONRO," FILTRO_A ".FONRO) IN (72000,73000,74000,75000,76000)) "
@@ -419,6 +423,7 @@ const DoEstado kCovid19[] = {
      " (exists (select z.vingrupo from vincodigo z where z.vingrupo = " FILTRO_A ".vingrupo "
      "and z.vincodigo = " FILTRO_A ".vincodigo and upper(filtropadrao) = 'COVID19')) "},
 };
+// clang-format on
 
 }  // namespace
 
