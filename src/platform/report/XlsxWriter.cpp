@@ -298,7 +298,7 @@ public:
     // Compresses `text` on the pool; the pieces keep the order of the calls.
     void Add(std::string&& text)
     {
-        const int most = std::max(2, 2 * QThreadPool::globalInstance()->maxThreadCount());
+        const int most = QThreadPool::globalInstance()->maxThreadCount() + 2;  // pieces in memory
         while (int(pending_.size()) >= most) {
             done_.push_back(pending_.front().get());
             pending_.pop_front();
@@ -421,7 +421,7 @@ public:
     }
 
 private:
-    static constexpr size_t kPiece = 1 << 20;
+    static constexpr size_t kPiece = 512 << 10;
     void open(int row, int column, int style)
     {
         if (size_t(column) >= letters_.size())
