@@ -316,6 +316,10 @@ public:
         pending_.clear();
         Piece all = compress(first.data(), first.size(), Z_SYNC_FLUSH);
         done_.push_back(compress(nullptr, 0, Z_FINISH));
+        qsizetype bytes = all.data.size();
+        for (const Piece& p : done_)
+            bytes += p.data.size();
+        all.data.reserve(bytes);
         for (const Piece& p : done_) {
             all.ok = all.ok && p.ok;
             all.data += p.data;
@@ -343,7 +347,7 @@ private:
         z.next_out = reinterpret_cast<Bytef*>(p.data.data());
         z.avail_out = uInt(p.data.size());
         const int rc = deflate(&z, flush);
-        p.ok = (rc == Z_OK || rc == Z_STREAM_END) && z.avail_in == 0;
+        p.ok = (rc == Z_OK || rc == Z_STREAM_END) && z.avail_in == 0 && z.avail_out > 0;  // all of it out
         p.data.resize(qsizetype(z.total_out));
         deflateEnd(&z);
         return p;

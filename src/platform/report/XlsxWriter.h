@@ -10,8 +10,8 @@
 
 namespace report {
 
-// Writes `pages` to `path` (a temporary file renamed at the end; nothing else is left on disk, whatever
-// happens): raises EReportError naming the path. The package's properties carry `settings.Author`,
+// Writes `pages` to `path` (under a temporary name, renamed at the end; a write that fails or is cut
+// short leaves nothing behind, here or in the temporary folder): raises EReportError naming the path. The package's properties carry `settings.Author`,
 // `settings.ApplicationName` and `title`; only the kinds in `settings.ExportedKinds` are written
 // (texts, here: the engine draws no images or bar codes).
 void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& settings, const QString& title);
