@@ -29,6 +29,10 @@ struct Saida {
 Saida render(const QStringList& args)
 {
     QProcess p;
+    // as from a session that names no runtime folder (a service, su, a container)
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(STATEMENT_RENDER_PROGRAM), args);
     Saida s;
     if (!p.waitForFinished(120000))
@@ -80,6 +84,7 @@ TEST_F(StatementRender, WritesStatements01And03)
         SCOPED_TRACE(c.file);
         const Saida s = render(QStringList{"--ini-dir", dir.path(), "--out", path(c.file)} + c.args);
         EXPECT_EQ(s.code, 0) << s.err.toStdString();
+        EXPECT_EQ(s.err, "") << "nothing that reads as a fault";
         ASSERT_TRUE(QFileInfo(path(c.file)).size() > 0);
         if (c.title) {
             const QString words = rep::PdfWords(path(c.file));
