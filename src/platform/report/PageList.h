@@ -25,6 +25,20 @@ enum ExportKind : unsigned {
     ekOther = 1u << 7,
 };
 
+// The kind of band a page item was laid out in. Page headers and footers, and titles repeated on a
+// new page, print on every page but belong once in a spreadsheet.
+enum class BandTag : quint8 {
+    Other,
+    Title,
+    RepeatedTitle,
+    PageHeader,
+    PageFooter,
+    Detail,
+    Summary,
+    GroupHeader,
+    GroupFooter,
+};
+
 struct FontSpec {
     QString family = QStringLiteral("Arial");  // as the layout names it; resolved when painting
     double size = 10;                          // points
@@ -55,6 +69,8 @@ struct PageItem {
     quint8 exportKind = ekText;
     bool numeric = false;   // a text showing an amount: `value` and `format` hold it for the spreadsheet
     bool clip = false;      // a text wider than its box: painted within the box (amounts never are)
+    BandTag band = BandTag::Other;
+    bool date = false;      // a text showing a date: `value` holds its day serial
 };
 
 // The characters of the items' texts, in blocks that never move, so an item's QString can refer to

@@ -35,7 +35,8 @@ namespace {
 constexpr int kGap = 12;  // pixels around and between pages
 constexpr double kZoomSteps[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 800};
 constexpr int kLastPage = std::numeric_limits<int>::max();
-constexpr qint64 kLayoutSliceMs = 40;  // the layout lets the window work at least this often
+constexpr qint64 kFirstShowMs = 100;   // a layout still running after this shows its first pages
+constexpr qint64 kLayoutSliceMs = 40;  // then it lets the window work at least this often
 
 // Thrown from the layout's page hook when the window has been closed: it ends the layout.
 struct LayoutStopped {};
@@ -325,12 +326,17 @@ int PreviewDialog::Exec()
     show();
     QElapsedTimer clock;
     clock.start();
-    lastEvents_ = -kLayoutSliceMs;
     try {
         report_.Paginate(pages_, [this, &clock] {
             pageDone();
-            if (pages_.pages.size() == 1)
+            // a short layout ends before the window shows; a long one shows what is laid out so far
+            if (!shown_) {
+                if (clock.elapsed() < kFirstShowMs)
+                    return;
+                shown_ = true;
                 showFirstPage();
+                lastEvents_ = clock.elapsed();
+            }
             // the window works between slices of the layout: painting, scrolling, closing
             if (clock.elapsed() - lastEvents_ >= kLayoutSliceMs) {
                 showPages();
@@ -352,7 +358,8 @@ int PreviewDialog::Exec()
     return exec();
 }
 
-// The first page is painted as soon as the window is on the screen, before the layout goes on.
+// The pages laid out so far are painted as soon as the window is on the screen, before the layout
+// goes on.
 void PreviewDialog::showFirstPage()
 {
     showPages();
@@ -562,6 +569,7 @@ void PreviewDialog::PrintPages()
     printer.setDocName(report_.Title);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, view_->PageCount()));
+    ProposeUserFolder(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     try {

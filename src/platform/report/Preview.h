@@ -1,9 +1,10 @@
 #pragma once
 // The preview window: the laid-out pages one below the other (or one at a time), zoom, page
-// navigation, the outline, printing and writing to a file. The window opens with the first page laid
-// out and the layout goes on while the user reads: the page count and the outline grow, a page not
-// laid out yet is waited for, printing and writing a file wait for the last page, and closing the
-// window stops the layout. Only the pages in view are painted. Exec() returns when the window closes.
+// navigation, the outline, printing and writing to a file. A report laid out within a tenth of a
+// second opens complete; a longer one opens with the pages laid out so far and the layout goes on
+// while the user reads: the page count and the outline grow, a page not laid out yet is waited for,
+// printing and writing a file wait for the last page, and closing the window stops the layout. Only
+// the pages in view are painted. Exec() returns when the window closes.
 
 #include "platform/report/PageList.h"
 #include "platform/report/Renderer.h"
@@ -124,6 +125,7 @@ private:
     QAction* last_ = nullptr;
     bool complete_ = false;
     bool closed_ = false;
+    bool shown_ = false;            // the layout has let the window show
     int wanted_ = -1;               // a page waited for; kLastPage: the last one
     std::function<void()> pending_; // printing or writing, waiting for the last page
     size_t outlineShown_ = 0;       // outline entries in the tree

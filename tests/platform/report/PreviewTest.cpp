@@ -178,10 +178,10 @@ TEST(ReportPreview, OpensAtHundredPercentContinuousAndWritesTheSamePdf)
               rt::Output("pdffonts", {dir.filePath("direto.pdf")}).section('\n', 2).remove(QRegularExpression("\\d+\\s+0\\s*$")));
 }
 
-TEST(ReportPreview, FirstPageShownWhileTheRestIsLaidOutAndClosingStopsTheLayout)
+TEST(ReportPreview, LongReportShownWhileTheRestIsLaidOutAndClosingStopsTheLayout)
 {
     std::vector<QVariantList> rows;
-    for (int i = 0; i < 40000; ++i)
+    for (int i = 0; i < 200000; ++i)
         rows.push_back({QStringLiteral("%1-%2").arg(1000 + i).arg(i % 10), (i % 7 - 3) * 1234.565});
     auto t = rt::Table({{"CONTA", db::FieldType::String, 16}, {"SALDO", db::FieldType::Float}}, rows);
     Report r;
@@ -190,7 +190,7 @@ TEST(ReportPreview, FirstPageShownWhileTheRestIsLaidOutAndClosingStopsTheLayout)
     r.Preview.Display = report::PageDisplay::Continuous;
     r.Preview.Zoom = 100;
     const int total = int(r.Paginate().pages.size());
-    ASSERT_GT(total, 700);
+    ASSERT_GT(total, 3500);
     int laidOut = 0;
     r.Get<report::DBText>("saldo").OnPrint = [&] { ++laidOut; };
 
@@ -202,7 +202,7 @@ TEST(ReportPreview, FirstPageShownWhileTheRestIsLaidOutAndClosingStopsTheLayout)
         EXPECT_FALSE(preview->Complete());
         report::PageView* view = preview->View();
         EXPECT_GE(view->PageCount(), 1);
-        EXPECT_LT(laidOut, 40000);
+        EXPECT_LT(laidOut, 200000);
         EXPECT_EQ(view->PaintedPages(), 1) << "the first page painted";
         EXPECT_FALSE(enabled(preview, "actFirst")) << "on the first page";
         EXPECT_FALSE(enabled(preview, "actPrior"));
@@ -236,7 +236,7 @@ TEST(ReportPreview, FirstPageShownWhileTheRestIsLaidOutAndClosingStopsTheLayout)
     r.Print();
     EXPECT_TRUE(early);
     EXPECT_TRUE(late);
-    EXPECT_EQ(laidOut, 40000);
+    EXPECT_EQ(laidOut, 200000);
 
     // closed while laying out: the layout stops there and Print returns
     laidOut = 0;
@@ -248,6 +248,6 @@ TEST(ReportPreview, FirstPageShownWhileTheRestIsLaidOutAndClosingStopsTheLayout)
     });
     r.Print();
     EXPECT_GT(laidOut, 0);
-    EXPECT_LT(laidOut, 40000) << "closing the preview stopped the layout";
+    EXPECT_LT(laidOut, 200000) << "closing the preview stopped the layout";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
