@@ -537,6 +537,23 @@ void writeFont(PdfFile& file, const PdfFace& f, int index, const std::vector<cha
     file.Stream(cidSet, "/Filter /FlateDecode\n", deflated(set));
 }
 
+// Whether the font has a glyph for every character of `text` (control characters print as blanks).
+bool covers(const OpenTypeFont& font, const QString& text)
+{
+    const QChar* c = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t u = c[i].unicode();
+        if (c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(c[i], c[i + 1]);
+            ++i;
+        }
+        if (u >= 0x20 && font.Glyph(u) == 0)
+            return false;
+    }
+    return true;
+}
+
 QByteArray iccProfile()
 {
     // the profile Qt's own PDF/A output carries; Qt's generated sRGB profile where it has none
@@ -684,7 +701,8 @@ struct PdfStream::Impl {
         pdf->Object(catalog, catalogBody + " >>");
     }
 
-    // The fonts of pages [from, to) ready to write; false when one cannot be embedded here.
+    // The fonts of pages [from, to) ready to write; false when one cannot be embedded here, or a
+    // character has no glyph in its font (the painter would draw it from another font).
     bool prepareFonts(const PageList& pages, int from, int to)
     {
         if (fonts.size() < pages.fonts.size())
@@ -694,11 +712,14 @@ struct PdfStream::Impl {
                 if (it.kind != PageItem::Kind::Text || it.text.isEmpty() || it.font >= fonts.size())
                     continue;
                 PdfFont& f = fonts[it.font];
-                if (f.used)
+                if (f.used) {
+                    if (!covers(*f.tables, it.text))
+                        return false;
                     continue;
+                }
                 const FontSpec& spec = pages.fonts[it.font];
                 f.tables = &FontTables(spec);
-                if (!f.tables->Usable())
+                if (!f.tables->Usable() || !covers(*f.tables, it.text))
                     return false;
                 f.used = true;
                 const auto face = std::find_if(faces.begin(), faces.end(), [&](const PdfFace& x) { return x.tables == f.tables; });

@@ -180,6 +180,25 @@ TEST(ReportOutput, PrinterGetsTheSamePagesAsTheWrittenPdf)
     EXPECT_EQ(rt::Output("pdftotext", {"-layout", dir.filePath("gravado.pdf"), "-"}), text);
 }
 
+// A character the report's font lacks is painted from another font: such a document goes through
+// the painter's engine, and reads as the printed one does.
+TEST(ReportOutput, CharactersTheFontLacksAreWrittenAsThePainterDrawsThem)
+{
+    QTemporaryDir dir;
+    Fixture f;
+    f.report.Get<report::Label>("CLI1").Caption = QStringLiteral("MUNICIPIO: SÃO JOÃO DO OESTE 市政府 \U0001D49C");
+    const PageList pages = f.report.Paginate();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("impresso.pdf"));
+    f.report.PrintToPrinter(pages, printer);
+    f.report.WriteFile(pages, dir.filePath("gravado.pdf"), report::FileFormat::Pdf);
+    const QString text = rt::Output("pdftotext", {"-layout", dir.filePath("gravado.pdf"), "-"});
+    EXPECT_TRUE(text.contains("SÃO JOÃO DO OESTE")) << text.toStdString();
+    EXPECT_EQ(text, rt::Output("pdftotext", {"-layout", dir.filePath("impresso.pdf"), "-"}));
+    EXPECT_TRUE(rt::Output("pdfinfo", {"-meta", dir.filePath("gravado.pdf")}).contains("<pdfaid:part>1</pdfaid:part>"));
+}
+
 // A file device writes the PDF while it lays the report out, letting written pages go; a second
 // pass (the page count asked for) starts the file over. The file is the one written from the
 // whole page list.
