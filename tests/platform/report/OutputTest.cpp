@@ -159,6 +159,20 @@ TEST(ReportOutput, PdfIsPdfA1bWithAuthorEmbeddedFontsAndReadableText)
                                      "LiberationSerif-Bold"}));
 }
 
+namespace {
+
+// The pages printed to "impresso.pdf" through Qt's painter and written to "gravado.pdf" in `dir`.
+void printAndWrite(Fixture& f, const PageList& pages, const QTemporaryDir& dir)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("impresso.pdf"));
+    f.report.PrintToPrinter(pages, printer);
+    f.report.WriteFile(pages, dir.filePath("gravado.pdf"), report::FileFormat::Pdf);
+}
+
+}  // namespace
+
 // The printer paints through Qt's painter; the PDF is written from the page list directly. Both
 // place every text alike: the printed PDF (Qt's own engine) and the written one read the same,
 // column for column, over pages of centred, wrapped and right-aligned texts in four faces.
@@ -168,11 +182,7 @@ TEST(ReportOutput, PrinterGetsTheSamePagesAsTheWrittenPdf)
     Fixture f(150);
     const PageList pages = f.report.Paginate();
     ASSERT_GE(pages.pages.size(), 3u);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("impresso.pdf"));
-    f.report.PrintToPrinter(pages, printer);
-    f.report.WriteFile(pages, dir.filePath("gravado.pdf"), report::FileFormat::Pdf);
+    printAndWrite(f, pages, dir);
     const QString text = rt::Output("pdftotext", {"-layout", dir.filePath("impresso.pdf"), "-"});
     EXPECT_TRUE(text.contains("MUNICIPIO: SÃO JOÃO DO OESTE")) << text.toStdString();
     EXPECT_TRUE(text.contains("50.061.703,00"));  // 50 times the three amounts
@@ -187,12 +197,7 @@ TEST(ReportOutput, CharactersTheFontLacksAreWrittenAsThePainterDrawsThem)
     QTemporaryDir dir;
     Fixture f;
     f.report.Get<report::Label>("CLI1").Caption = QStringLiteral("MUNICIPIO: SÃO JOÃO DO OESTE 市政府 \U0001D49C");
-    const PageList pages = f.report.Paginate();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("impresso.pdf"));
-    f.report.PrintToPrinter(pages, printer);
-    f.report.WriteFile(pages, dir.filePath("gravado.pdf"), report::FileFormat::Pdf);
+    printAndWrite(f, f.report.Paginate(), dir);
     const QString text = rt::Output("pdftotext", {"-layout", dir.filePath("gravado.pdf"), "-"});
     EXPECT_TRUE(text.contains("SÃO JOÃO DO OESTE")) << text.toStdString();
     EXPECT_EQ(text, rt::Output("pdftotext", {"-layout", dir.filePath("impresso.pdf"), "-"}));
