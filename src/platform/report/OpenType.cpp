@@ -415,7 +415,7 @@ int OpenTypeFont::Kerning(quint16 left, quint16 right) const
     return k;
 }
 
-QByteArray OpenTypeFont::Subset(const std::vector<bool>& used) const
+QByteArray OpenTypeFont::Subset(const std::vector<bool>& used, std::vector<bool>* kept) const
 {
     const QByteArray glyf = table_("glyf"), loca = table_("loca");
     const Reader lr{loca}, gr{glyf};
@@ -474,6 +474,8 @@ QByteArray OpenTypeFont::Subset(const std::vector<bool>& used) const
             newGlyf.append('\0');
     }
     put32(newLoca, quint32(newGlyf.size()));
+    if (kept)
+        *kept = keep;
     QByteArray head = table_("head");
     set16(head, 50, 1);           // long offsets
     head.replace(8, 4, QByteArray(4, '\0'));  // checksum adjustment, set below

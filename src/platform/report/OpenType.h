@@ -41,8 +41,9 @@ public:
     bool FixedPitch() const { return fixedPitch_; }
 
     // A TrueType file with the outlines of `used` glyphs (and the parts they are made of) and no
-    // others; glyph numbers are kept, so a PDF can name them directly.
-    QByteArray Subset(const std::vector<bool>& used) const;
+    // others; glyph numbers are kept, so a PDF can name them directly. `kept` receives the glyphs
+    // whose outlines it holds.
+    QByteArray Subset(const std::vector<bool>& used, std::vector<bool>* kept = nullptr) const;
 
 private:
     struct PairSubtable {

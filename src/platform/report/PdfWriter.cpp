@@ -526,13 +526,14 @@ void writeFont(PdfFile& file, const PdfFace& f, int index, const std::vector<cha
                                 + n(t.Descender() * k) + " /CapHeight " + n(t.CapHeight() * k) + " /StemV "
                                 + (t.WeightClass() >= 600 ? "140" : "80") + " /FontFile2 " + QByteArray::number(program)
                                 + " 0 R /CIDSet " + QByteArray::number(cidSet) + " 0 R >>");
-    const QByteArray subset = t.Subset(keep);
+    std::vector<bool> present;
+    const QByteArray subset = t.Subset(keep, &present);
     file.Stream(program, "/Length1 " + QByteArray::number(subset.size()) + "\n/Filter /FlateDecode\n", deflated(subset));
     file.Stream(cmap, "/Filter /FlateDecode\n", deflated(toUnicode(unicode)));
-    // the glyphs present, .notdef included, one bit each from the first
-    QByteArray set((qsizetype(used.size()) + 7) / 8, '\0');
-    for (size_t g = 0; g < used.size(); ++g)
-        if (used[g] || g == 0)
+    // the glyphs the subset holds (.notdef and the parts of composite glyphs included), a bit each
+    QByteArray set((qsizetype(present.size()) + 7) / 8, '\0');
+    for (size_t g = 0; g < present.size(); ++g)
+        if (present[g])
             set[qsizetype(g / 8)] = char(quint8(set[qsizetype(g / 8)]) | (0x80 >> (g % 8)));
     file.Stream(cidSet, "/Filter /FlateDecode\n", deflated(set));
 }
