@@ -238,6 +238,36 @@ TEST(ReportPreview, LongReportShownWhileTheRestIsLaidOutAndClosingStopsTheLayout
     EXPECT_TRUE(late);
     EXPECT_EQ(laidOut, 200000);
 
+    // "Gravar em arquivo" while laying out: the file dialog comes once the last page is laid out
+    PreviewDialog* shown = nullptr;
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        shown = modal<PreviewDialog>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(shown->Complete());
+        shown->findChild<QAction*>("actSave")->trigger();
+        EXPECT_EQ(modal<QFileDialog>(), nullptr) << "not before the last page";
+        EXPECT_TRUE(shown->findChild<QLabel*>("previewWait")->isVisible());
+    });
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        auto* chooser = modal<QFileDialog>();
+        if (!chooser)
+            return;
+        poll->stop();
+        asked = true;
+        EXPECT_TRUE(shown->Complete());
+        EXPECT_EQ(shown->View()->PageCount(), total);
+        EXPECT_FALSE(shown->findChild<QLabel*>("previewWait")->isVisible());
+        chooser->reject();
+        QTimer::singleShot(0, shown, [&] { shown->findChild<QAction*>("actClose")->trigger(); });
+    });
+    poll->start();
+    r.Print();
+    delete poll;
+    EXPECT_TRUE(asked);
+
     // closed while laying out: the layout stops there and Print returns
     laidOut = 0;
     QTimer::singleShot(0, [&] {
