@@ -244,9 +244,9 @@ TEST(BadInput, ReachesTheHandlerWithTheServersMessageAndChangesNothing)
         {"03: a column missing", "quadro03.sql", "ALTER TABLE DESCON_DETALHE DROP BALCO_VELD", 2,
          "ERRO DE ESTRUTURA", "O Campo \"DD.BALCO_VELD\" não foi encontrado"},
         {"01: the exercise is not a year", "quadro01.sql", "UPDATE CADCLI SET MEXER = '20X3'", 0, "Atenção",
-         "'31/12/20X3' is not a valid date", false, true},
+         "O exercício da entidade (\"20X3\") não é um ano de quatro dígitos.", false, true},
         {"03: the exercise is not a year", "quadro03.sql", "UPDATE CADCLI SET MEXER = '20X3'", 2, "Atenção",
-         "conversion error from string \"31.12.20X3\"", false, true},
+         "O exercício da entidade (\"20X3\") não é um ano de quatro dígitos.", false, true},
         {"01: dates in another regional order", "quadro01.sql", "", 0, "Atenção",
          "'31/12/2023' is not a valid date", true},
         {"03: the entity record without its exercise", "quadro03.sql", "ALTER TABLE CADCLI DROP MEXER", 2,
@@ -301,7 +301,7 @@ TEST(BadInput, Quadro03PrintAfterAFailedShowIsReportedNotACrash)
         messages.messages.clear();
         QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
         ASSERT_EQ(messages.messages.size(), 1);
-        EXPECT_TRUE(messages.messages[0].text.contains("conversion error from string"))
+        EXPECT_TRUE(messages.messages[0].text.contains("'' is not a valid date"))
             << messages.messages[0].text.toStdString();
         EXPECT_NE(DMQuadro03, nullptr);
         EXPECT_TRUE(d->isVisible());
