@@ -255,7 +255,7 @@ TEST(BadInput, ReachesTheHandlerWithTheServersMessageAndChangesNothing)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.what);
         ui::MessageRecorder messages;
-        rep::Municipio mun(QString::fromLatin1(c.script), {QString::fromLatin1(c.sql)});
+        rep::Municipio mun({QString::fromLatin1(c.script)}, {QString::fromLatin1(c.sql)});
         const QString antes = rep::Fingerprint(mun.inst.accountingDatabase());
         mun.start(true);
         if (!c.startUpComplains) {
@@ -284,13 +284,46 @@ TEST(BadInput, ReachesTheHandlerWithTheServersMessageAndChangesNothing)
     }
 }
 
+// The entity's exercise is not four digits: every statement that writes it into its SQL stops on
+// the road, before any SQL is built from it, with one message that says so; nothing is printed.
+// ("'||'" once made statement 03 print other balances without a word.)
+TEST(BadInput, AnExerciseThatIsNotFourDigitsStopsTheStatementsBeforeTheirSql)
+{
+    for (const char* valor : {"'||'", "23", "2O23", ""}) {
+        SCOPED_TRACE(valor);
+        const QString v = QString::fromLatin1(valor);
+        ui::MessageRecorder messages;
+        rep::Municipio mun({"quadro01.sql", "quadro03.sql", "quadro04.sql"},
+                           {"UPDATE CADCLI SET MEXER = '" + QString(v).replace("'", "''") + "'"});
+        const QString antes = rep::Fingerprint(mun.inst.accountingDatabase());
+        mun.start(true);
+        for (int position : {0, 1, 2, 3}) {
+            SCOPED_TRACE(position);
+            const QString pdf = mun.pdf("q.pdf");
+            abrirQuadro(mun.programa.principal, position, [&](TFrmQuadroBase* d) {
+                messages.messages.clear();
+                QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+                ASSERT_EQ(messages.messages.size(), 1);
+                EXPECT_TRUE(messages.messages[0].text.contains(
+                    "O exercício da entidade (\"" + v + "\") não é um ano de quatro dígitos."))
+                    << messages.messages[0].text.toStdString();
+                EXPECT_FALSE(QFile::exists(pdf));
+                EXPECT_TRUE(d->isVisible());
+                d->reject();
+            });
+        }
+        EXPECT_FALSE(rep::WaitBoxAlive());
+        EXPECT_EQ(rep::Fingerprint(mun.inst.accountingDatabase()), antes);
+    }
+}
+
 // Showing statement 03's dialog fails (the entity record lost its exercise column), the user has the
 // structure updated with the dialog still open, and prints: the statement runs on the module it
 // lacked and reports the missing period instead of crashing.
 TEST(BadInput, Quadro03PrintAfterAFailedShowIsReportedNotACrash)
 {
     ui::MessageRecorder messages;
-    rep::Municipio mun("quadro03.sql", {"ALTER TABLE CADCLI DROP MEXER"});
+    rep::Municipio mun({"quadro03.sql"}, {"ALTER TABLE CADCLI DROP MEXER"});
     mun.start(true);
     DMQuadro03 = nullptr;
     abrirQuadro(mun.programa.principal, 2, [&](TFrmQuadroBase* d) {

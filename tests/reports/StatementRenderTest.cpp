@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -18,22 +17,11 @@
 
 namespace {
 
-struct Saida {
-    int code = -1;
-    QString out, err;
-};
+using Saida = test::Exit;
 
 Saida render(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(STATEMENT_RENDER_PROGRAM), args);
-    Saida s;
-    if (!p.waitForFinished(120000))
-        return s;
-    s.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    s.out = QString::fromUtf8(p.readAllStandardOutput());
-    s.err = QString::fromUtf8(p.readAllStandardError());
-    return s;
+    return test::Execute(QStringLiteral(STATEMENT_RENDER_PROGRAM), args);
 }
 
 class StatementRender : public testing::Test {

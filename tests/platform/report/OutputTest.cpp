@@ -3,6 +3,7 @@
 // formats that cannot apply, files that cannot be written.
 
 #include "ReportTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/report/Fonts.h"
 #include "platform/report/Report.h"
@@ -117,7 +118,7 @@ TEST(ReportOutput, PdfIsPdfA1bWithAuthorEmbeddedFontsAndReadableText)
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(filesIn(dir.path()), QStringList{"quadro.pdf"}) << "no temporary file left behind";
 
-    const QString text = rt::Output("pdftotext", {"-layout", path, "-"});
+    const QString text = test::PdfText(path);
     for (const char* expected : {"QUADRO Nº 04 - DEMONSTRAÇÃO DA ORIGEM E APLICAÇÃO DE RECURSOS NÃO CONSIGNADOS NO ORÇAMENTO",
                                  "MUNICIPIO: SÃO JOÃO DO OESTE", "EXERCÍCIO: 2023", "Depósitos de diversas origens",
                                  "Ação judicial nº 123", "1.234,56", "-0,50", "1.000.000,00", "1.001.234,06", "SOMA"})
@@ -164,10 +165,10 @@ TEST(ReportOutput, PrinterGetsTheSamePages)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("impresso.pdf"));
     f.report.PrintToPrinter(pages, printer);
-    const QString text = rt::Output("pdftotext", {"-layout", dir.filePath("impresso.pdf"), "-"});
+    const QString text = test::PdfText(dir.filePath("impresso.pdf"));
     EXPECT_TRUE(text.contains("MUNICIPIO: SÃO JOÃO DO OESTE")) << text.toStdString();
     EXPECT_TRUE(text.contains("1.001.234,06"));
-    EXPECT_TRUE(rt::Output("pdfinfo", {dir.filePath("impresso.pdf")}).contains("(A4)"));
+    EXPECT_TRUE(test::PdfInfo(dir.filePath("impresso.pdf")).contains("(A4)"));
 }
 
 TEST(ReportOutput, XlsxHoldsTextsAndAmountsAsNumbers)
