@@ -341,6 +341,11 @@ TFrmQuadro04::TFrmQuadro04(QWidget* parent)
     ligaCombomes_ = false;
 }
 
+TFrmQuadro04::~TFrmQuadro04()
+{
+    limpaGlobal(FrmQuadro04, this);
+}
+
 void TFrmQuadro04::Imprimir()
 {
     DtIni->setText(ConverteData(DT1));
