@@ -291,8 +291,8 @@ int main(int argc, char** argv)
     const rtl::CNumericScope ponto;
     const int empenhos = parser.value(QStringLiteral("commitments")).toInt();
     const QString pasta = parser.isSet(QStringLiteral("ini-dir"))
-                              ? QDir(parser.value(QStringLiteral("ini-dir"))).absolutePath()
-                              : QDir::temp().filePath(QStringLiteral("veld-bench-%1/VELD_8").arg(empenhos));
+        ? QDir(parser.value(QStringLiteral("ini-dir"))).absolutePath()
+        : QDir::temp().filePath(QStringLiteral("veld-bench-%1/VELD_8").arg(empenhos));
     if (!QFileInfo::exists(QDir(pasta).filePath(QStringLiteral("VELD.INI")))) {
         if (parser.isSet(QStringLiteral("ini-dir"))) {
             std::fprintf(stderr, "statements_bench: no VELD.INI in %s\n", qPrintable(pasta));
@@ -326,8 +326,8 @@ int main(int argc, char** argv)
         const QStringList r = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u' ');
         if (p.exitCode() != 0 || r.size() < 3)
             return 1;
-        std::printf("statements_bench: %s, exercise %s: %lld commitment rows, %lld cash movements\n",
-                    qPrintable(pasta), qPrintable(r[0]), r[1].toLongLong(), r[2].toLongLong());
+        std::printf("statements_bench: %s, exercise %s: %lld commitment rows, %lld cash movements\n", qPrintable(pasta),
+                    qPrintable(r[0]), r[1].toLongLong(), r[2].toLongLong());
     }
     std::printf("medians of %d interleaved runs, each measurement a process of its own; time from Imprimir to the "
                 "written file, the SQL alone from the statement's own builders\n",
@@ -359,11 +359,11 @@ int main(int argc, char** argv)
             continue;
         }
         const double ts = median(s.segundos), tp = median(p.segundos), tx = median(x.segundos);
-        std::printf("  %02d         %7.3f s (%8lld)  %7.3f s (%5.2f, %4d pages)   %7.3f s (%5.2f)          %4.0f / %4.0f / "
-                    "%4.0f MiB (%.0f)\n",
-                    q, ts, s.quanto, tp, tp / ts,
-                    paginas(QDir(saida.path()).filePath(QStringLiteral("quadro%1.pdf").arg(q))), tx, tx / ts,
-                    s.picoKb / 1024.0, p.picoKb / 1024.0, x.picoKb / 1024.0, s.inicioKb / 1024.0);
+        std::printf(
+            "  %02d         %7.3f s (%8lld)  %7.3f s (%5.2f, %4d pages)   %7.3f s (%5.2f)          %4.0f / %4.0f / "
+            "%4.0f MiB (%.0f)\n",
+            q, ts, s.quanto, tp, tp / ts, paginas(QDir(saida.path()).filePath(QStringLiteral("quadro%1.pdf").arg(q))),
+            tx, tx / ts, s.picoKb / 1024.0, p.picoKb / 1024.0, x.picoKb / 1024.0, s.inicioKb / 1024.0);
     }
     std::printf("\n  whole processes, start to exit (the same runs)\n  statement  SQL alone   PDF (ratio)         "
                 "XLSX (ratio)\n");

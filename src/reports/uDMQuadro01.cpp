@@ -139,10 +139,11 @@ QString TdmQuadro01::SqlTiposOrgao()
 
 QString TdmQuadro01::SqlTipoEntidade(const QString& poder)
 {
-    return Pecas({QStringLiteral("SELECT FIRST 1   CASE TABEMPRESA.TIPO     WHEN 2 THEN '02'     ELSE '01'   END AS "
-                                 "TIPO from TABEMPRESA INNER JOIN DESDIS ON DESDIS.EMPRESA = TABEMPRESA.EMPRESA WHERE     "
-                                 "DESDIS.PODER = "),
-                  poder});
+    return Pecas(
+        {QStringLiteral("SELECT FIRST 1   CASE TABEMPRESA.TIPO     WHEN 2 THEN '02'     ELSE '01'   END AS "
+                        "TIPO from TABEMPRESA INNER JOIN DESDIS ON DESDIS.EMPRESA = TABEMPRESA.EMPRESA WHERE     "
+                        "DESDIS.PODER = "),
+         poder});
 }
 
 QString TdmQuadro01::SqlAgregado(const QString& nome, const QString& Yp, const QString& DTP)
@@ -154,23 +155,25 @@ QString TdmQuadro01::SqlAgregado(const QString& nome, const QString& Yp, const Q
     const QString vadem = QStringLiteral("COALESCE(SUM(DESPES.VADEM),0)");
     const QString despes = QStringLiteral("FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ");
     const Agregado agregados[] = {
-        {"cdsRP_ANT", vadem, despes, Pecas({QStringLiteral("AND (EXTRACT(YEAR FROM DESPES.DATAE) < '"), Yp,
-                                            QStringLiteral("') ")}),
+        {"cdsRP_ANT", vadem, despes,
+         Pecas({QStringLiteral("AND (EXTRACT(YEAR FROM DESPES.DATAE) < '"), Yp, QStringLiteral("') ")}),
          QStringLiteral("ORDER BY 1, 2 ")},
-        {"cdsRP_EXER", vadem, despes, Pecas({QStringLiteral("AND (EXTRACT(YEAR FROM DESPES.DATAE) = '"), Yp,
-                                             QStringLiteral("') ")}),
+        {"cdsRP_EXER", vadem, despes,
+         Pecas({QStringLiteral("AND (EXTRACT(YEAR FROM DESPES.DATAE) = '"), Yp, QStringLiteral("') ")}),
          QStringLiteral("ORDER BY 1, 2 ")},
-        {"cdsRP_CANC", vadem, despes, Pecas({QStringLiteral("AND (DESPES.VADEM < 0) AND (DESPES.DATAE <= '"), DTP,
-                                             QStringLiteral("') ")}),
+        {"cdsRP_CANC", vadem, despes,
+         Pecas({QStringLiteral("AND (DESPES.VADEM < 0) AND (DESPES.DATAE <= '"), DTP, QStringLiteral("') ")}),
          QStringLiteral("ORDER BY 1, 2 ")},
         {"cdsRP_PAGO", QStringLiteral("COALESCE(SUM(VIEWVAPAG.VAPAG),0)"),
          QStringLiteral("FROM VIEWVAPAG     INNER JOIN DESPES ON DESPES.PKEMP = VIEWVAPAG.PKEMP     INNER JOIN DESDIS "
                         "ON DESDIS.FICHA = DESPES.FICHA "),
-         Pecas({QStringLiteral("AND (VIEWVAPAG.DTPAG <= '"), DTP, QStringLiteral("') ")}), QStringLiteral("ORDER BY 1, 2")},
+         Pecas({QStringLiteral("AND (VIEWVAPAG.DTPAG <= '"), DTP, QStringLiteral("') ")}),
+         QStringLiteral("ORDER BY 1, 2")},
         {"cdsRP_LIQ", QStringLiteral("COALESCE(SUM(VIEWLIQ.VADEM),0)"),
          QStringLiteral("FROM VIEWLIQ     INNER JOIN DESPES ON DESPES.PKEMP = VIEWLIQ.PKEMP     INNER JOIN DESDIS ON "
                         "DESDIS.FICHA = DESPES.FICHA "),
-         Pecas({QStringLiteral("AND (VIEWLIQ.DATAE <= '"), DTP, QStringLiteral("') ")}), QStringLiteral("ORDER BY 1, 2")},
+         Pecas({QStringLiteral("AND (VIEWLIQ.DATAE <= '"), DTP, QStringLiteral("') ")}),
+         QStringLiteral("ORDER BY 1, 2")},
         {"cdsRP_APAGAR", QStringLiteral("COALESCE(SUM(CALCULA_APAGAR.APAGAR),0)"),
          Pecas({QStringLiteral("FROM CALCULA_APAGAR('"), DTP, QStringLiteral("') "),
                 QStringLiteral("    INNER JOIN DESPES ON DESPES.PKEMP = CALCULA_APAGAR.PKEMP "),
@@ -184,18 +187,19 @@ QString TdmQuadro01::SqlAgregado(const QString& nome, const QString& Yp, const Q
         if (nome != QLatin1String(a.nome))
             continue;
         // by power, by organ, intra-budget by power
-        return Pecas(ramo(QStringLiteral("SELECT '0' AS \"GRUPO\", DESDIS.RPROC AS \"PROC\", SUBSTRING(DESPES.CODLO_ANT "
-                                         "FROM 1 FOR 2) AS \"PODER\", DESPES.FONTE_STN, "),
-                          a.valor, a.origem, naoIntra, a.data) +
-                     QStringList{QStringLiteral("UNION ")} +
-                     ramo(QStringLiteral("SELECT '0' AS \"GRUPO\", DESDIS.RPROC, SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR "
-                                         "4), DESPES.FONTE_STN, "),
-                          a.valor, a.origem, naoIntra, a.data) +
-                     QStringList{QStringLiteral("UNION ")} +
-                     ramo(QStringLiteral("SELECT '9' AS \"GRUPO\", DESDIS.RPROC, SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR "
-                                         "2), DESPES.FONTE_STN, "),
-                          a.valor, a.origem, intra, a.data) +
-                     QStringList{a.fecho});
+        return Pecas(
+            ramo(QStringLiteral("SELECT '0' AS \"GRUPO\", DESDIS.RPROC AS \"PROC\", SUBSTRING(DESPES.CODLO_ANT "
+                                "FROM 1 FOR 2) AS \"PODER\", DESPES.FONTE_STN, "),
+                 a.valor, a.origem, naoIntra, a.data) +
+            QStringList{QStringLiteral("UNION ")} +
+            ramo(QStringLiteral("SELECT '0' AS \"GRUPO\", DESDIS.RPROC, SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR "
+                                "4), DESPES.FONTE_STN, "),
+                 a.valor, a.origem, naoIntra, a.data) +
+            QStringList{QStringLiteral("UNION ")} +
+            ramo(QStringLiteral("SELECT '9' AS \"GRUPO\", DESDIS.RPROC, SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR "
+                                "2), DESPES.FONTE_STN, "),
+                 a.valor, a.origem, intra, a.data) +
+            QStringList{a.fecho});
     }
     return QString();
 }

@@ -24,8 +24,8 @@ QString ConfereExercicio(const QString& exercicio)
     static const QRegularExpression ano(QStringLiteral("^[0-9]{4}$"));
     if (!ano.match(exercicio).hasMatch())
         throw rtl::Exception(QStringLiteral("O exercício da entidade (\"") + exercicio +
-                             QStringLiteral("\") não é um ano de quatro dígitos.\rCorrija o exercício no cadastro da "
-                                            "entidade antes de emitir o quadro."));
+                             QStringLiteral("\") não é um ano de quatro dígitos.\rCorrija o exercício no "
+                                            "cadastro da entidade antes de emitir o quadro."));
     return exercicio;
 }
 
@@ -46,11 +46,12 @@ void CabecalhoQuadro(report::Report& r)
 
 QString SqlRestosPrerequisito(int n)
 {
-    return Pecas({QStringLiteral("SELECT DESPES.* FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA INNER "
-                                 "JOIN DESFOR ON DESFOR.CODIF=DESPES.CODIF WHERE DESDIS.BALCO LIKE '3211%' AND "
-                                 "VADEM>=0 AND "),
-                  n == 1 ? QStringLiteral("(DESPES.CODLO_ANT IS NULL OR SUBSTRING(DESPES.CODLO_ANT FROM 5 FOR 2) = '') ")
-                         : QStringLiteral("(DESPES.CATEC_ANT IS NULL OR SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '') ")});
+    return Pecas(
+        {QStringLiteral("SELECT DESPES.* FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA INNER "
+                        "JOIN DESFOR ON DESFOR.CODIF=DESPES.CODIF WHERE DESDIS.BALCO LIKE '3211%' AND "
+                        "VADEM>=0 AND "),
+         n == 1 ? QStringLiteral("(DESPES.CODLO_ANT IS NULL OR SUBSTRING(DESPES.CODLO_ANT FROM 5 FOR 2) = '') ")
+                : QStringLiteral("(DESPES.CATEC_ANT IS NULL OR SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '') ")});
 }
 
 bool RestosPrerequisitoFalha(db::ClientDataSet& aux)

@@ -55,7 +55,8 @@ QList<Sql> statement01()
                       {"01 tipos de órgão", TdmQuadro01::SqlTiposOrgao()},
                       {"01 tipo de entidade do poder", TdmQuadro01::SqlTipoEntidade("01")}};
     for (const char* a : {"RP_ANT", "RP_EXER", "RP_CANC", "RP_PAGO", "RP_LIQ", "RP_APAGAR"})
-        out << Sql{QStringLiteral("01 ") + a, TdmQuadro01::SqlAgregado(QStringLiteral("cds") + a, "2022", "31.12.2023")};
+        out << Sql{QStringLiteral("01 ") + a,
+                   TdmQuadro01::SqlAgregado(QStringLiteral("cds") + a, "2022", "31.12.2023")};
     return out;
 }
 
@@ -75,7 +76,8 @@ QList<Sql> statement04()
 {
     return {{"04 adiantamentos", TDMQuadro04::SqlContas("1131")},
             {"04 outros valores", TDMQuadro04::SqlContas("1138")},
-            {"04 restos a pagar", TDMQuadro04::SqlRPagar().replace("@filtroDD", TDMQuadro04::FiltroEntidade(0)),
+            {"04 restos a pagar",
+             TDMQuadro04::SqlRPagar().replace("@filtroDD", TDMQuadro04::FiltroEntidade(0)),
              {"inicio=01.01.2023", "termino=31.12.2023"}},
             {"04 depósitos", TDMQuadro04::SqlContas("2188")},
             {"04 débitos de tesouraria", TDMQuadro04::SqlDTesouraria()},
@@ -96,7 +98,8 @@ QList<Sql> statement01Earlier(const QString& o)
     QList<Sql> out = {{"01a bloco I", TdmQuadro01::SqlRestosLista(true)},
                       {"01a bloco II", TdmQuadro01::SqlRestosLista(false)}};
     for (int n = 1; n <= 14; ++n)
-        out << Sql{QStringLiteral("01a consulta %1").arg(n), TdmQuadro01::SqlRestos(n, o, "2022", "2023", "31.12.2023")};
+        out << Sql{QStringLiteral("01a consulta %1").arg(n),
+                   TdmQuadro01::SqlRestos(n, o, "2022", "2023", "31.12.2023")};
     return out;
 }
 
