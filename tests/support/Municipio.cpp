@@ -40,6 +40,7 @@ void Programa::start(bool mainWindow)
         principal->showMaximized();
     } else if (dm->qrCliente.Active()) {
         mexer = dm->qrCliente.FieldByName(QStringLiteral("mexer"))->AsString();
+        dm->qrCliente.Close();
     }
 }
 

@@ -21,7 +21,7 @@ public:
     Programa& operator=(const Programa&) = delete;
     // The data module and the image module; with `mainWindow` also the main window, created first
     // and shown maximised once the modules are there (showing it reads the exercise into `mexer`).
-    // Without it the exercise is read as the main window reads it, and the entity record stays open.
+    // Without it the exercise is read into `mexer` as the main window reads it.
     void start(bool mainWindow = false);
     TFrmPrincipal* principal = nullptr;
 };
