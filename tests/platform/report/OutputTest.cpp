@@ -235,6 +235,9 @@ TEST(ReportBadInput, LayoutErrorsNameWhatIsWrong)
         {R"({"device": "fax"})", "fax"},
         {R"({"bands": {"detail": {"height": "alto"}}})", "height"},
         {R"({"bands": )", "JSON"},
+        {R"({"preview": {"zoom": 1e29}})", "zoom fora de 10 a 800"},  // beyond an int
+        {R"({"preview": {"zoom": -3e9}})", "zoom fora de 10 a 800"},
+        {R"({"preview": {"zoom": 801}})", "zoom fora de 10 a 800"},
     };
     for (const Case& c : cases) {
         Report r;
