@@ -91,6 +91,27 @@ TEST(DateEdit, ProgramTextStaysAsSetAndGivesTheValue)
     EXPECT_EQ(e.text(), QStringLiteral("29/02/2024"));
 }
 
+TEST(DateEdit, YearTakesFourDigitsAlsoWithoutTheMask)
+{
+    // Text and value tell the same year: a fifth digit never reaches the text.
+    TEvDateEdit e;
+    e.setText(QStringLiteral("23/02/20229"));
+    EXPECT_EQ(e.text(), QStringLiteral("23/02/2022"));
+    EXPECT_EQ(e.DateValue(), Serial(2022, 2, 23));
+
+    Form f;
+    f.Type(QStringLiteral("230220229"));
+    EXPECT_EQ(f.edit->Text(), QStringLiteral("23/02/2022"));
+    // The program clears the date while the edit has the focus: the mask goes, typing goes on.
+    f.edit->SetDateValue(EMPTYDATE);
+    ASSERT_FALSE(f.edit->HasMask());
+    QTest::keyClicks(f.edit, QStringLiteral("1/3/20249"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("1/3/2024"));
+    EXPECT_EQ(f.edit->DateValue(), Serial(2024, 3, 1));
+    f.Leave();
+    EXPECT_EQ(f.edit->text(), QStringLiteral("01/03/2024"));
+}
+
 TEST(DateEdit, InvalidDateOnLeavingIsCompletedOrReported)
 {
     {
