@@ -3,7 +3,8 @@
 #include "analytics/GoogleAnalytics.h"
 
 #include "app/Principal.h"
-#include "app/UImg.h"
+#include "forms/Intercept.TForm.h"
+#include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "errors/uAppException.h"
 #include "platform/report/Fonts.h"
@@ -14,6 +15,7 @@ void PrepareApplication(ui::Application& app)
     app.setApplicationName(QStringLiteral("quorvex23"));
     report::InstallFontSubstitutions();
     app.setQuitOnLastWindowClosed(false);
+    SetPageViewHook([](const QString& className) { Analytics()->PageView(className, className); });
 }
 
 void Finalize(TFrmPrincipal* principal)

@@ -1,6 +1,6 @@
 #include "reports/LocalizaConta.h"
 
-#include "app/UImg.h"
+#include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "data/Funcoes.h"
 #include "data/classe.cadcli.h"

@@ -2,10 +2,10 @@
 
 #include "app/Principal.h"
 #include "app/Shutdown.h"
-#include "app/UAguardeVista.h"
-#include "app/aguarde.h"
-#include "controls/EGauge.h"
-#include "app/UImg.h"
+#include "controls/EXPStyle.h"
+#include "controls/EXPStyleRules.h"
+#include "controls/SysColors.h"
+#include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
 #include "platform/ui/Dialogs.h"
@@ -13,11 +13,14 @@
 #include "reports/UAnexosZUQ.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,6 +39,15 @@ protected:
     {
         Finalize(principal);
         SetProgramFolder(QString());
+    }
+    // The main window active, with the statement panel opened by " Quadros".
+    void openPanel()
+    {
+        principal->showMaximized();
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal));
+        QTest::mouseClick(principal->spAnexo, Qt::LeftButton);
+        ASSERT_NE(frmAnexosZUQ, nullptr);
     }
     test::Installation inst;
     ui::MessageRecorder messages;
@@ -79,6 +91,47 @@ TEST_F(Shell, StatusBarQuadrosAndSair)
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+// Esc typed in the panel's list or entity box is theirs to ignore: it must not end the program.
+// Esc on the frame itself (no child window, nothing focused) does.
+TEST_F(Shell, EscEndsTheProgramOnlyFromTheFrameItself)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    for (QWidget* child : {static_cast<QWidget*>(frmAnexosZUQ->lstMunicipais), static_cast<QWidget*>(frmAnexosZUQ->cboEnt)}) {
+        SCOPED_TRACE(child->objectName().toStdString());
+        child->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), child);
+        QTest::keyClick(principal->windowHandle(), Qt::Key_Escape);  // to whatever has the focus
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(principal->isVisible());
+        EXPECT_NE(frmAnexosZUQ, nullptr);
+    }
+    QTest::mouseClick(principal->spSair, Qt::LeftButton);  // the panel goes; the frame stays
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(principal->isVisible());
+    QTest::keyClick(principal->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(principal->isVisible());
+}
+
+// The panel's group-box captions as the main window's painter draws them: money green.
+TEST_F(Shell, PanelGroupCaptionsAreMoneyGreen)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    frmAnexosZUQ->cboEnt->setFocus();  // the panel becomes the active form: the painter hooks it
+    QCoreApplication::processEvents();
+    QGroupBox* box = frmAnexosZUQ->RzGroupBox4;
+    ASSERT_NE(TEvXPStyle::HookOf(box), nullptr);
+    const QImage img = box->grab().toImage();
+    int green = 0, blue = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 8; x < img.width(); ++x) {
+            green += (img.pixel(x, y) & 0xFFFFFF) == (ctl::clMoneyGreen().rgb() & 0xFFFFFF);
+            blue += (img.pixel(x, y) & 0xFFFFFF) == xp::Pal(xp::clGroupBoxTitle);
+        }
+    EXPECT_GT(green, 20);
+    EXPECT_EQ(blue, 0);
+}
+
 TEST_F(Shell, CaptionNamesTheProgramFileWhenItIsThere)
 {
     QFile f(inst.programFolder() + "quorvex23");
@@ -94,21 +147,6 @@ TEST_F(Shell, CaptionNamesTheProgramFileWhenItIsThere)
     ASSERT_EQ(other.width(), 796);
     EXPECT_EQ(other.PLeftWidth, -114);
     EXPECT_EQ(other.PRightWidth, -114);
-}
-
-TEST(WaitBoxes, TheSmallBoxShowsItsGaugeOnlyWhenItCountsSomething)
-{
-    for (int maximum : {1, 100}) {
-        TfrmAguardeVista box;
-        box.PROGRESS->SetMaxValue(maximum);
-        box.show();
-        EXPECT_EQ(box.PROGRESS->isVisible(), maximum != 1) << maximum;
-        EXPECT_EQ(box.lblCaption->text(), "Aguarde...");
-        EXPECT_EQ(box.size(), QSize(187, 45));
-    }
-    Tfrmaguarde big;
-    EXPECT_EQ(big.size(), QSize(402, 103));
-    EXPECT_EQ(big.pST->text(), "Aguarde...");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // the colours of the title row and the cells.
 
 #include "app/Shutdown.h"
-#include "app/UImg.h"
+#include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
 #include "platform/db/SqlConnection.h"

@@ -7,7 +7,7 @@
 // otherwise 1, with the message the program would have shown (a failed check, a database error).
 
 #include "app/Shutdown.h"
-#include "app/UImg.h"
+#include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
 #include "platform/report/Report.h"
