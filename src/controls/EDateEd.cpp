@@ -210,7 +210,9 @@ void TEvDateEdit::SetDateText(const QString& value)
 
 void TEvDateEdit::SetDateValue(double date)
 {
-    FDate = date;
+    // A value outside the calendar (NaN included) is no date: the edit holds none rather than a
+    // number its text cannot show.
+    FDate = SerialToDate(date).isValid() ? date : EMPTYDATE;
     DateChange();
 }
 

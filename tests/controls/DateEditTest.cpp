@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -110,6 +111,19 @@ TEST(DateEdit, YearTakesFourDigitsAlsoWithoutTheMask)
     EXPECT_EQ(f.edit->DateValue(), Serial(2024, 3, 1));
     f.Leave();
     EXPECT_EQ(f.edit->text(), QStringLiteral("01/03/2024"));
+}
+
+TEST(DateEdit, ValueOutsideTheCalendarIsNoDate)
+{
+    TEvDateEdit e;
+    const double outside[] = {std::nan(""), INFINITY, 1e300, 2958466.0};
+    for (double value : outside) {
+        e.SetDateValue(Serial(2023, 1, 1));
+        e.SetDateValue(value);
+        EXPECT_TRUE(e.DateEmpty()) << value;
+        EXPECT_EQ(e.text(), QString()) << value;
+        EXPECT_EQ(e.DateText(), QStringLiteral("00/00/0000")) << value;
+    }
 }
 
 TEST(DateEdit, InvalidDateOnLeavingIsCompletedOrReported)
