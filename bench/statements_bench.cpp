@@ -3,6 +3,7 @@
 // own SQL builders, every row and value fetched), as ratios, with the peak memory of each.
 //
 //   statements_bench [--ini-dir DIR | --commitments N] [--runs 5] [--statements 1,2,3,4,5]
+//   statements_bench --sql 1..5 [--exercise 2023]     a statement's SQL texts, for Firebird's isql
 //
 // DIR holds VELD.INI and the databases (sample-db's layout). Without it they are generated, once, in
 // <temp>/veld-bench-N/VELD_8 (N commitments, default 200000: about 50 s).
@@ -89,53 +90,73 @@ qint64 executa(const Consulta& c, QStringList* coluna = nullptr, const QString& 
     return linhas;
 }
 
-// Runs the SQL the statement runs, as the statement builds it, for the exercise `ano`; the rows read.
-qint64 sqlDoQuadro(int quadro, const QString& ano)
+// The SQL the statement runs, as it builds it, for the exercise `ano`. Statement 01 then asks, for
+// each organ row, the entity type of the row's power (SqlTipoEntidade).
+QList<Consulta> consultas(int quadro, const QString& ano)
 {
     const QString anterior = QString::number(ano.toInt() - 1);
     const QString fim = QStringLiteral("31.12.") + ano;
-    qint64 linhas = 0;
-    auto todas = [&](const QList<Consulta>& l) {
-        for (const Consulta& c : l)
-            linhas += executa(c);
-    };
     switch (quadro) {
     case 1: {
-        todas({{SqlRestosPrerequisito(1), {}}, {SqlRestosPrerequisito(2), {}}});
-        QStringList poderes;
-        linhas += executa({TdmQuadro01::SqlOrgaos(), {}}, &poderes, QStringLiteral("PODER"));
-        todas({{TdmQuadro01::SqlTiposOrgao(), {}}});
+        QList<Consulta> l = {{SqlRestosPrerequisito(1), {}},
+                             {SqlRestosPrerequisito(2), {}},
+                             {TdmQuadro01::SqlOrgaos(), {}},
+                             {TdmQuadro01::SqlTiposOrgao(), {}}};
         for (const char* a : {"cdsRP_ANT", "cdsRP_EXER", "cdsRP_CANC", "cdsRP_PAGO", "cdsRP_LIQ", "cdsRP_APAGAR"})
-            todas({{TdmQuadro01::SqlAgregado(QString::fromLatin1(a), anterior, fim), {}}});
-        // the entity type of each organ row's power, as the statement asks it
-        for (const QString& p : poderes)
-            todas({{TdmQuadro01::SqlTipoEntidade(p), {}}});
-        break;
+            l << Consulta{TdmQuadro01::SqlAgregado(QString::fromLatin1(a), anterior, fim), {}};
+        return l;
     }
     case 2:
-        todas({{SqlRestosPrerequisito(1), {}},
-               {SqlRestosPrerequisito(2), {}},
-               {TDMQuadro02::SqlLista(TDMQuadro02::Inscritos, anterior), {}},
-               {TDMQuadro02::SqlLista(TDMQuadro02::Pagos, anterior), {}},
-               {TDMQuadro02::SqlLista(TDMQuadro02::Cancelados, anterior), {}}});
-        break;
-    case 3: todas({{TDMQuadro03::Sql(fim, QStringLiteral(" "), false), {}}}); break;
+        return {{SqlRestosPrerequisito(1), {}},
+                {SqlRestosPrerequisito(2), {}},
+                {TDMQuadro02::SqlLista(TDMQuadro02::Inscritos, anterior), {}},
+                {TDMQuadro02::SqlLista(TDMQuadro02::Pagos, anterior), {}},
+                {TDMQuadro02::SqlLista(TDMQuadro02::Cancelados, anterior), {}}};
+    case 3: return {{TDMQuadro03::Sql(fim, QStringLiteral(" "), false), {}}};
     case 4:
-        todas({{TDMQuadro04::SqlContas(QStringLiteral("1131")), {}},
-               {TDMQuadro04::SqlContas(QStringLiteral("1138")), {}},
-               {TDMQuadro04::SqlRPagar().replace(QStringLiteral("@filtroDD"), TDMQuadro04::FiltroEntidade(0)),
-                {QStringLiteral("inicio=01.01.") + ano, QStringLiteral("termino=") + fim}},
-               {TDMQuadro04::SqlContas(QStringLiteral("2188")), {}},
-               {TDMQuadro04::SqlDTesouraria(), {}},
-               {TDMQuadro04::SqlContas(QStringLiteral("2189")), {}}});
-        break;
+        return {{TDMQuadro04::SqlContas(QStringLiteral("1131")), {}},
+                {TDMQuadro04::SqlContas(QStringLiteral("1138")), {}},
+                {TDMQuadro04::SqlRPagar().replace(QStringLiteral("@filtroDD"), TDMQuadro04::FiltroEntidade(0)),
+                 {QStringLiteral("inicio=01.01.") + ano, QStringLiteral("termino=") + fim}},
+                {TDMQuadro04::SqlContas(QStringLiteral("2188")), {}},
+                {TDMQuadro04::SqlDTesouraria(), {}},
+                {TDMQuadro04::SqlContas(QStringLiteral("2189")), {}}};
     default:
-        todas({{TDMQuadro05::SqlQuadro5A(), {}},
-               {TDMQuadro05::SqlQuadro5B(), {}},
-               {TDMQuadro05::SqlQuadro5C(), {}},
-               {TDMQuadro05::SqlLei(), {}}});
+        return {{TDMQuadro05::SqlQuadro5A(), {}},
+                {TDMQuadro05::SqlQuadro5B(), {}},
+                {TDMQuadro05::SqlQuadro5C(), {}},
+                {TDMQuadro05::SqlLei(), {}}};
     }
+}
+
+// Runs the statement's SQL; the rows read.
+qint64 sqlDoQuadro(int quadro, const QString& ano)
+{
+    qint64 linhas = 0;
+    QStringList poderes;
+    for (const Consulta& c : consultas(quadro, ano)) {
+        const bool orgaos = quadro == 1 && c.sql == TdmQuadro01::SqlOrgaos();
+        linhas += executa(c, orgaos ? &poderes : nullptr, QStringLiteral("PODER"));
+    }
+    for (const QString& p : poderes)
+        linhas += executa({TdmQuadro01::SqlTipoEntidade(p), {}});
     return linhas;
+}
+
+// Prints the statement's SQL texts for Firebird's isql, the parameters written in as text.
+void imprimeSql(int quadro, const QString& ano)
+{
+    for (const Consulta& c : consultas(quadro, ano)) {
+        QString sql = c.sql;
+        for (const QString& p : c.params) {
+            const int eq = int(p.indexOf(u'='));
+            sql.replace(u':' + p.left(eq), u'\'' + p.mid(eq + 1) + u'\'');
+        }
+        std::printf("%s;\n", qPrintable(sql));
+    }
+    if (quadro == 1)
+        std::printf("-- then, for each organ row: %s<the row's power>;\n",
+                    qPrintable(TdmQuadro01::SqlTipoEntidade(QString())));
 }
 
 // Prints the statement as its dialog does (the preview redirected to `arquivo`).
@@ -277,10 +298,18 @@ int main(int argc, char** argv)
                       QStringLiteral("5")});
     parser.addOption({QStringLiteral("statements"), QStringLiteral("Statements to measure."), QStringLiteral("list"),
                       QStringLiteral("1,2,3,4,5")});
+    parser.addOption({QStringLiteral("sql"), QStringLiteral("Print a statement's SQL texts for isql and end."),
+                      QStringLiteral("n")});
+    parser.addOption({QStringLiteral("exercise"), QStringLiteral("The exercise of --sql."), QStringLiteral("year"),
+                      QStringLiteral("2023")});
     // a measuring process: --child KIND,STATEMENT DIR OUTPUT
     parser.addOption({QStringLiteral("child"), QStringLiteral("(internal)"), QStringLiteral("kind,n")});
     parser.process(app);
 
+    if (parser.isSet(QStringLiteral("sql"))) {
+        imprimeSql(parser.value(QStringLiteral("sql")).toInt(), parser.value(QStringLiteral("exercise")));
+        return 0;
+    }
     if (parser.isSet(QStringLiteral("child"))) {
         const QStringList c = parser.value(QStringLiteral("child")).split(u',');
         return mede(app, parser.positionalArguments().value(0), c.value(0), c.value(1).toInt(),

@@ -6,8 +6,8 @@ namespace ui {
 class Application;
 }
 
-// Application name, fonts, the regional settings the program works with, and the forms' page views
-// sent to the analytics client.
+// Application name, fonts, the framework's translations for the regional settings the program works
+// with (Brazilian: its dialogs in Portuguese), and the forms' page views sent to the analytics client.
 void PrepareApplication(ui::Application& app);
 // Destroys, in order: the main window (which disconnects the accounting database), the data
 // module, the hidden error-handler form and the image module; clears the data module's globals.

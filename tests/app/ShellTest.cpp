@@ -8,6 +8,7 @@
 #include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "reports/UAnexosZUQ.h"
@@ -15,9 +16,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
@@ -147,6 +154,43 @@ TEST_F(Shell, CaptionNamesTheProgramFileWhenItIsThere)
     ASSERT_EQ(other.width(), 796);
     EXPECT_EQ(other.PLeftWidth, -114);
     EXPECT_EQ(other.PRightWidth, -114);
+}
+
+// Under the Brazilian regional settings the start-up gives the framework's own dialogs Portuguese
+// texts: the file chooser, the print dialog, the buttons of message boxes.
+TEST(StartUp, FrameworkDialogsSpeakPortugueseUnderBrazilianSettings)
+{
+    ASSERT_EQ(QLocale().name(), "pt_BR");
+    PrepareApplication(*ui::Application::Instance());
+    PrepareApplication(*ui::Application::Instance());  // the tests and tools prepare it again
+
+    QFileDialog files(nullptr, "Gravar em arquivo");
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList labels;
+    for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+        labels << files.findChild<QLabel*>(name)->text();
+    QStringList buttons;
+    for (QAbstractButton* b : files.findChild<QDialogButtonBox*>("buttonBox")->buttons())
+        buttons << b->text();
+    EXPECT_EQ(labels, QStringList({"Procurar em:", "&Nome do arquivo:", "Arquivos do tipo:"}));
+    EXPECT_TRUE(buttons.contains("&Salvar") && buttons.contains("Cancelar")) << buttons.join('|').toStdString();
+
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    QStringList printButtons;
+    for (QAbstractButton* b : print.findChildren<QPushButton*>())
+        printButtons << b->text();
+    EXPECT_EQ(print.windowTitle(), "Imprimir");
+    for (const char* text : {"&Imprimir", "Cancelar", "&Opções >>"})
+        EXPECT_TRUE(printButtons.contains(QString::fromUtf8(text))) << text << ": " << printButtons.join('|').toStdString();
+
+    QMessageBox box(QMessageBox::Question, "Confirm", "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QStringList boxButtons;
+    for (QAbstractButton* b : box.buttons())
+        boxButtons << b->text();
+    boxButtons.sort();
+    EXPECT_EQ(boxButtons, QStringList({"&Não", "&Sim", "Cancelar"})) << boxButtons.join('|').toStdString();
 }
 
 }  // namespace

@@ -7,13 +7,17 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/report/Zip.h"
+#include "support/Spreadsheet.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,7 +25,8 @@ using Saida = test::Exit;
 
 Saida render(const QStringList& args)
 {
-    return test::Execute(QStringLiteral(STATEMENT_RENDER_PROGRAM), args);
+    // as from a session that names no runtime folder (a service, su, a container)
+    return test::Execute(QStringLiteral(STATEMENT_RENDER_PROGRAM), args, {QStringLiteral("XDG_RUNTIME_DIR")});
 }
 
 class StatementRender : public testing::Test {
@@ -34,6 +39,17 @@ protected:
         sample::Generate(o);
     }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // One outstanding commitment loses its organ: statement 01 stops with its message.
+    void orphanOneCommitment() const
+    {
+        db::SqlConnection conn;
+        test::Connect(conn, sample::LayoutFor(dir.path(), 2023).yearDb);
+        db::SqlQuery q(&conn);
+        q.SetSQL("UPDATE DESPES SET CODLO_ANT = NULL WHERE PKEMP = (SELECT FIRST 1 E.PKEMP FROM DESPES E "
+                 "JOIN DESDIS D ON D.FICHA = E.FICHA JOIN DESFOR F ON F.CODIF = E.CODIF "
+                 "WHERE D.BALCO LIKE '3211%' AND E.VADEM > 0)");
+        ASSERT_EQ(q.ExecSQL(), 1);
+    }
     QTemporaryDir dir;
 };
 
@@ -54,6 +70,7 @@ TEST_F(StatementRender, WritesStatements01And03)
         SCOPED_TRACE(c.file);
         const Saida s = render(QStringList{"--ini-dir", dir.path(), "--out", path(c.file)} + c.args);
         EXPECT_EQ(s.code, 0) << s.err.toStdString();
+        EXPECT_EQ(s.err, "") << "nothing that reads as a fault";
         ASSERT_TRUE(QFileInfo(path(c.file)).size() > 0);
         if (c.title) {
             const QString words = rep::PdfWords(path(c.file));
@@ -69,7 +86,39 @@ TEST_F(StatementRender, WritesStatements01And03)
     EXPECT_LT(rep::PdfText(path("q3-saldo.pdf")).count('\n'), rep::PdfText(path("q3.pdf")).count('\n'));
 }
 
-// Every number a sheet holds, as written in its XML: cell values and column widths.
+// The five statements of one generated municipality, each written once as PDF and as XLSX for the
+// spreadsheet tests.
+class StatementFiles : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        sample::Options o;
+        o.outDir = dir->path();
+        o.scale = sample::Scale::Small;
+        sample::Generate(o);
+        for (int quadro = 1; quadro <= 5; ++quadro)
+            for (const QString& out : {pdf(quadro), xlsx(quadro)}) {
+                const Saida s = render({"--ini-dir", dir->path(), "--quadro", QString::number(quadro), "--out", out});
+                failures += s.code == 0 ? QString() : s.err;
+            }
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(failures.isEmpty()) << failures.toStdString(); }
+    static QString pdf(int quadro) { return dir->filePath(QStringLiteral("q%1.pdf").arg(quadro)); }
+    static QString xlsx(int quadro) { return dir->filePath(QStringLiteral("q%1.xlsx").arg(quadro)); }
+    static QTemporaryDir* dir;
+    static QString failures;
+};
+
+QTemporaryDir* StatementFiles::dir = nullptr;
+QString StatementFiles::failures;
+
+// Every number a sheet holds, as written in its XML: cell values, column widths, row heights.
 QStringList SheetNumbers(const QString& xlsx)
 {
     QFile f(xlsx);
@@ -81,15 +130,16 @@ QStringList SheetNumbers(const QString& xlsx)
         const QString xml = QString::fromUtf8(report::ZipEntry(zip, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet)));
         if (xml.isEmpty())
             break;
-        static const QRegularExpression value(QStringLiteral("<v>([^<]*)</v>")), width(QStringLiteral(" width=\"([^\"]*)\""));
-        for (const QRegularExpression* re : {&value, &width})
+        static const QRegularExpression value(QStringLiteral("<v>([^<]*)</v>")), width(QStringLiteral(" width=\"([^\"]*)\"")),
+            height(QStringLiteral(" ht=\"([^\"]*)\""));
+        for (const QRegularExpression* re : {&value, &width, &height})
             for (auto m = re->globalMatch(xml); m.hasNext();)
                 numbers << m.next().captured(1);
     }
     return numbers;
 }
 
-TEST_F(StatementRender, SpreadsheetNumbersAreTheAmountsOfThePdfUnderBrazilianSettings)
+TEST_F(StatementFiles, SpreadsheetNumbersAreTheAmountsOfThePdfUnderBrazilianSettings)
 {
     // the test runs under pt_BR (decimal comma): a number in the sheet's XML must still be written
     // with a dot, or a spreadsheet program drops its cents
@@ -98,20 +148,19 @@ TEST_F(StatementRender, SpreadsheetNumbersAreTheAmountsOfThePdfUnderBrazilianSet
     static const QRegularExpression pdfAmount(QStringLiteral("-?\\d{1,3}(\\.\\d{3})*,\\d\\d\\b"));
     for (int quadro = 1; quadro <= 5; ++quadro) {
         SCOPED_TRACE(quadro);
-        const QString pdf = path(QStringLiteral("q%1.pdf").arg(quadro)), xlsx = path(QStringLiteral("q%1.xlsx").arg(quadro));
-        for (const QString& out : {pdf, xlsx}) {
-            const Saida s = render({"--ini-dir", dir.path(), "--quadro", QString::number(quadro), "--out", out});
-            ASSERT_EQ(s.code, 0) << s.err.toStdString();
-        }
-        QSet<QString> sheetAmounts;
-        const QStringList numbers = SheetNumbers(xlsx);
+        const QStringList numbers = SheetNumbers(xlsx(quadro));
         ASSERT_FALSE(numbers.isEmpty());
-        for (const QString& n : numbers) {
+        for (const QString& n : numbers)
             ASSERT_TRUE(xmlNumber.match(n).hasMatch()) << n.toStdString();
-            sheetAmounts.insert(rep::Money(n.toDouble()));
-        }
+        // the amounts are the numbers that are not dates (a day's serial is no amount)
+        const test::Sheet sheet = test::ReadSheet(xlsx(quadro));
+        ASSERT_TRUE(sheet.ok);
+        QSet<QString> sheetAmounts;
+        for (const test::SheetCell& c : sheet.cells)
+            if (c.number && !c.IsDate())
+                sheetAmounts.insert(rep::Money(c.raw.toDouble()));
         // every amount of the PDF, cents included, is a number of the sheet
-        const QString text = rep::PdfText(pdf);
+        const QString text = rep::PdfText(pdf(quadro));
         int amounts = 0;
         for (auto m = pdfAmount.globalMatch(text); m.hasNext(); ++amounts) {
             const QString amount = m.next().captured(0);
@@ -121,19 +170,55 @@ TEST_F(StatementRender, SpreadsheetNumbersAreTheAmountsOfThePdfUnderBrazilianSet
     }
 }
 
+TEST_F(StatementFiles, SpreadsheetShowsEveryValueOfThePdfWholeAndTheTitleOnce)
+{
+    struct Caso {
+        const char* title;
+        const char* head;  // a column head
+        int tables;        // how many tables print it (once each, however many pages they take)
+    };
+    const Caso casos[] = {
+        {"QUADRO Nº 01 - DEMONSTRATIVO DE RESTOS A PAGAR - CONSOLIDADO", "PODER / ORGÃO", 1},
+        {"QUADRO Nº 02 - RELAÇÃO CONSOLIDADE RESTOS A PAGAR PROCESSADOS E NÃO PROCESSADOS NO EXERCÍCIO", "CREDOR", 3},
+        {"QUADRO Nº 03 - SALDOS BANCÁRIOS EM 31/12/20XX", "SALDO TOTAL", 1},
+        {"QUADRO Nº 04 - DEMONSTRAÇÃO DA ORIGEM E APLICAÇÃO DE RECURSOS NÃO CONSIGNADOS NO ORÇAMENTO", "Títulos", 1},
+        {"QUADRO Nº 05 - DEMONSTRATIVO DE CRÉDITOS ADICIONAIS", "TIPO DE CRÉDITO", 1},
+    };
+    static const QRegularExpression pdfDate(QStringLiteral("\\b\\d\\d/\\d\\d/\\d{4}\\b"));
+    for (int quadro = 1; quadro <= 5; ++quadro) {
+        SCOPED_TRACE(quadro);
+        const Caso& caso = casos[quadro - 1];
+        const test::Sheet sheet = test::ReadSheet(xlsx(quadro));
+        ASSERT_TRUE(sheet.ok);
+        EXPECT_EQ(sheet.name, QStringLiteral("Quadro 0%1").arg(quadro));
+
+        int titles = 0, heads = 0;
+        QSet<QString> dates;
+        for (const test::SheetCell& c : sheet.cells) {
+            titles += c.text == QString::fromUtf8(caso.title);
+            heads += c.text == QString::fromUtf8(caso.head);
+            if (c.IsDate())
+                dates.insert(test::Shown(c));
+        }
+        // every text and number wholly visible
+        EXPECT_EQ(test::CutCells(sheet), QStringList());
+        EXPECT_EQ(titles, 1);
+        EXPECT_EQ(heads, caso.tables);
+        // every date of the PDF is a date cell
+        const QString text = rep::PdfText(pdf(quadro));
+        for (auto m = pdfDate.globalMatch(text); m.hasNext();) {
+            const QString date = m.next().captured(0);
+            EXPECT_TRUE(dates.contains(date)) << date.toStdString();
+        }
+        if (quadro == 2 || quadro == 5) {
+            EXPECT_FALSE(dates.isEmpty());
+        }
+    }
+}
+
 TEST_F(StatementRender, StopsWithTheMessageWhenAStatementCannotBePrinted)
 {
-    {
-        // one outstanding commitment loses its organ
-        db::SqlConnection conn;
-        test::Connect(conn, sample::LayoutFor(dir.path(), 2023).yearDb);
-        db::SqlQuery q(&conn);
-        q.SetSQL("UPDATE DESPES SET CODLO_ANT = NULL WHERE PKEMP = (SELECT FIRST 1 E.PKEMP FROM DESPES E "
-                 "JOIN DESDIS D ON D.FICHA = E.FICHA JOIN DESFOR F ON F.CODIF = E.CODIF "
-                 "WHERE D.BALCO LIKE '3211%' AND E.VADEM > 0)");
-        ASSERT_EQ(q.ExecSQL(), 1);
-        conn.Close();
-    }
+    ASSERT_NO_FATAL_FAILURE(orphanOneCommitment());
     Saida s = render({"--ini-dir", dir.path(), "--quadro", "1", "--out", path("q1.pdf")});
     EXPECT_EQ(s.code, 1);
     EXPECT_TRUE(s.err.contains(QString::fromUtf8("Operação Cancelada!\nExistem Registros de Restos a Pagar sem Poder e "
@@ -155,6 +240,68 @@ TEST_F(StatementRender, StopsWithTheMessageWhenAStatementCannotBePrinted)
     s = render({"--ini-dir", dir.path(), "--quadro", "6", "--out", path("q6.pdf")});
     EXPECT_EQ(s.code, 2);
     EXPECT_TRUE(s.err.contains("usage: statement-render"));
+}
+
+// The file named by --out is replaced only by a complete statement, and only when it is a file.
+TEST_F(StatementRender, OutIsReplacedOnlyByACompleteStatementAndOnlyWhenItIsAFile)
+{
+    auto contents = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    };
+    // what a render leaves beside the statements: nothing but them
+    auto others = [&](const QStringList& expected) {
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.removeIf([](const QString& n) { return n.endsWith(".INI", Qt::CaseInsensitive); });
+        for (const QString& e : expected)
+            left.removeAll(e);
+        return left;
+    };
+
+    // an earlier statement, readable by the group only, is replaced by a complete one with its permissions
+    QFile previous(path("q1.pdf"));
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.write("earlier statement");
+    previous.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path("q1.pdf")).constData(), 0640), 0);
+    Saida s = render({"--ini-dir", dir.path(), "--quadro", "1", "--out", path("q1.pdf")});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    EXPECT_TRUE(contents(path("q1.pdf")).startsWith("%PDF"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path("q1.pdf")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(others({"q1.pdf"}), QStringList());
+
+    // a statement that stops leaves the earlier file as it was
+    previous.open(QIODevice::WriteOnly);
+    previous.write("earlier statement");
+    previous.close();
+    ASSERT_NO_FATAL_FAILURE(orphanOneCommitment());
+    s = render({"--ini-dir", dir.path(), "--quadro", "1", "--out", path("q1.pdf")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(contents(path("q1.pdf")), "earlier statement");
+    EXPECT_EQ(others({"q1.pdf"}), QStringList());
+
+    // what is not a regular file is refused and left alone: a pipe (opening it would wait for a
+    // reader), a folder, a link
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.pdf")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pdf"));
+    ASSERT_TRUE(QFile::link(path("q1.pdf"), path("link.pdf")));
+    ASSERT_TRUE(QFile::link(path("nowhere.pdf"), path("dangling.pdf")));
+    for (const char* name : {"pipe.pdf", "folder.pdf", "link.pdf", "dangling.pdf"}) {
+        SCOPED_TRACE(name);
+        s = render({"--ini-dir", dir.path(), "--quadro", "3", "--out", path(name)});
+        EXPECT_EQ(s.code, 2);
+        EXPECT_TRUE(s.err.contains("is not a regular file")) << s.err.toStdString();
+    }
+    struct stat pipe;
+    ASSERT_EQ(::lstat(QFile::encodeName(path("pipe.pdf")).constData(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+    EXPECT_TRUE(QFileInfo(path("folder.pdf")).isDir());
+    EXPECT_EQ(QFileInfo(path("link.pdf")).symLinkTarget(), path("q1.pdf"));
+    EXPECT_EQ(contents(path("q1.pdf")), "earlier statement");
+    EXPECT_FALSE(QFileInfo::exists(path("nowhere.pdf")));
+    EXPECT_EQ(others({"q1.pdf", "pipe.pdf", "link.pdf", "dangling.pdf"}), QStringList());
 }
 
 }  // namespace

@@ -126,9 +126,15 @@ Exit Execute(const QString& program, const QStringList& args, const QStringList&
     if (merged)
         p.setProcessChannelMode(QProcess::MergedChannels);
     if (!extraEnv.isEmpty()) {
-        QStringList env = QProcess::systemEnvironment();
-        env << extraEnv;
-        p.setEnvironment(env);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& v : extraEnv) {
+            const qsizetype eq = v.indexOf(u'=');
+            if (eq < 0)
+                env.remove(v);
+            else
+                env.insert(v.left(eq), v.mid(eq + 1));
+        }
+        p.setProcessEnvironment(env);
     }
     Exit e;
     p.start(program, args);

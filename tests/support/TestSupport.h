@@ -64,8 +64,8 @@ struct Exit {
     int code = -1;
     QString out, err;
 };
-// Runs a program with `extraEnv` added to the environment and waits for it; one that runs longer
-// than `timeoutMs` is killed. With `merged`, what it writes to standard error comes in `out` too, in
+// Runs a program with `extraEnv` added to the environment ("NAME=value"; a bare "NAME" removes the
+// variable) and waits for it; one that runs longer than `timeoutMs` is killed. With `merged`, what it writes to standard error comes in `out` too, in
 // the order written.
 Exit Execute(const QString& program, const QStringList& args, const QStringList& extraEnv = {},
              int timeoutMs = 120000, bool merged = false);
