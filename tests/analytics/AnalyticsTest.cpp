@@ -470,6 +470,29 @@ TEST_F(AnalyticsTest, FirstUseWritesTheSectionAndLaterRunsReadIt)
     EXPECT_EQ(f.ReadString("VELD", "ano", "?"), "2024");
 }
 
+// The first use adds its keys and keeps every other byte of the suite's configuration file.
+TEST_F(AnalyticsTest, FirstUseKeepsEveryOtherByteOfTheConfiguration)
+{
+    static const char kWindows[] = "\xEF\xBB\xBF; VELD 8\r\n[VELD]\r\nano=2023\r\nano=2022\r\nDLL=fb\0client\r\n"
+                                   "Caminho_Base_Dados=C:\\VELD_8\\ \\\r\n  DADOS\\\r\nlinha sem igual\r\n"
+                                   "TERMINAL_SERVICES=N # por m\xe1quina\r\n# fim\r\n";
+    const QByteArray windows(kWindows, sizeof kWindows - 1);
+    const struct {
+        QByteArray before, after;
+    } cases[] = {
+        {windows, windows + "\r\n[analytics]\r\ncidade=\r\nestado=\r\npais=Brasil\r\nfirst_open=N\r\n"},
+        {"[VELD]\nano=2023\n\n[Analytics]\n  pais = Brasil\n\n; outro\n[outro]\nx=1",
+         "[VELD]\nano=2023\n\n[Analytics]\n  pais = Brasil\ncidade=\nestado=\nfirst_open=N\n\n; outro\n[outro]\nx=1"},
+    };
+    for (const auto& c : cases) {
+        writeFile(VeldIniPath(), c.before);
+        const IGoogleAnalyticsPtr first = TGoogleAnalytics::New(kTid, "fulano");
+        QFile f(VeldIniPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.after);
+    }
+}
+
 TEST_F(AnalyticsTest, AMalformedSectionNeverStopsTheClient)
 {
     writeFile(VeldIniPath(), "[VELD]\nano=2024\n[analytics\ncidade\n=Recife\n\x01\x02\xff lixo\n[analytics]\nestado\n");
