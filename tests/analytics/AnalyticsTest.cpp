@@ -29,8 +29,6 @@
 #include <functional>
 #include <numeric>
 #include <ostream>
-#include <sys/socket.h>
-#include <netinet/in.h>
 #include <sys/utsname.h>
 #include <thread>
 #include <unistd.h>
@@ -423,18 +421,8 @@ TEST_F(AnalyticsTest, RefusedOrSilentServersNeverHoldTheCallerAndEveryRequestEnd
     TGoogleAnalytics::SetRequestTimeouts(300, 800);
     const IGoogleAnalyticsPtr c = client();
     // A port nobody listens on.
-    int closedPort = 0;
-    {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-        closedPort = ntohs(a.sin_port);
-        ::close(s);
-    }
+    const int closedPort = test::LoopbackSocket(false).port();
+    ASSERT_NE(closedPort, 0);
     c->URL(QStringLiteral("http://127.0.0.1:%1/g/collect").arg(closedPort))->PageView("Recusado", "Recusado");
     ASSERT_TRUE(waitIdle());
 
