@@ -11,6 +11,7 @@
 #include "platform/ui/Widgets.h"
 #include "reports/UAnexosZUQ.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
@@ -308,9 +309,13 @@ void TFrmPrincipal::spSairClick()
 
 void TFrmPrincipal::keyPressEvent(QKeyEvent* e)
 {
+    // A child that leaves Esc unused passes it up here: only Esc on the frame itself ends the program.
     if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus == this) {
+            close();
+            return;
+        }
     }
     TForm<QMainWindow>::keyPressEvent(e);
 }

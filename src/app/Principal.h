@@ -2,7 +2,7 @@
 // The main window: an MDI frame with the title band, the left group bar with " Quadros", the
 // status bar (exercise, entity, version, user) and the centre panel shown while no child is open.
 
-#include "app/Intercept.TForm.h"
+#include "forms/Intercept.TForm.h"
 
 #include <QMainWindow>
 

@@ -6,7 +6,8 @@ namespace ui {
 class Application;
 }
 
-// Application name, fonts and the regional settings the program works with.
+// Application name, fonts, the framework's translations for the regional settings the program works
+// with (Brazilian: its dialogs in Portuguese), and the forms' page views sent to the analytics client.
 void PrepareApplication(ui::Application& app);
 // SIGINT and SIGTERM end the program as closing its main window does (the message loop ends, the
 // shutdown below closes the connections, exit status 0). Before the first connection.

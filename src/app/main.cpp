@@ -3,7 +3,7 @@
 
 #include "app/Principal.h"
 #include "app/Shutdown.h"
-#include "app/UImg.h"
+#include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "platform/ui/Application.h"
 

@@ -2,7 +2,6 @@
 
 #include "catalogue/CamposContaCorrente.h"
 #include "catalogue/uTPCASP_p.h"
-#include "data/Funcoes.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
@@ -133,7 +132,13 @@ QString TPCASP::FiltraDB(const QString& ALIAS, const QString& TPFILTRO) const
 
 QString TPCASP::Peganumero(const QString& X)
 {
-    return OnlyDigit(X);
+    // the catalogue serves the suite's other modules too, so it keeps its own small loop rather than
+    // reach up for the program's helpers
+    QString digits;
+    for (const QChar c : X)
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    return digits;
 }
 
 void TPCASP::Assign(std::shared_ptr<IPCASP>& pObj)

@@ -2,7 +2,6 @@
 
 #include "controls/EDateEd.h"
 #include "controls/EDateEdCal.h"
-#include "controls/EGauge.h"
 #include "controls/EXPStyleDraw.h"
 #include "controls/EXPStyleMenu.h"
 #include "controls/IDataGrid.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Tag.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +114,17 @@ bool HasFrame(const QWidget* w, ControlKind kind)
     return false;
 }
 
+// Whether a control shows its parent's font: neither the program nor a style sheet gave it a font
+// or a text colour of its own (a style sheet's font leaves Qt::WA_SetFont unset).
+bool TakesParentFont(const QWidget* w)
+{
+    if (w->testAttribute(Qt::WA_SetFont))
+        return false;
+    const QWidget* p = w->parentWidget();
+    return !p || (w->font() == p->font() &&
+                  w->palette().color(QPalette::WindowText) == p->palette().color(QPalette::WindowText));
+}
+
 TextAlignment ToTextAlignment(Qt::Alignment a)
 {
     if (a & Qt::AlignRight)
@@ -141,9 +152,18 @@ THookWindowProc::THookWindowProc(TEvXPStyle* owner, QWidget* control)
     });
     switch (kind_) {
     case ControlKind::UpDown:
-    case ControlKind::ComboBox:
         control->setAttribute(Qt::WA_Hover);
         break;
+    case ControlKind::ComboBox: {
+        control->setAttribute(Qt::WA_Hover);
+        // A press that opens the list is released on the list, never on the combo box.
+        QAbstractItemView* view = static_cast<QComboBox*>(control)->view();
+        for (QWidget* w : {view->window(), static_cast<QWidget*>(view), view->viewport()}) {
+            w->installEventFilter(this);
+            popup_ << w;
+        }
+        break;
+    }
     case ControlKind::PageControl: {
         auto* tabs = static_cast<QTabWidget*>(control);
         QPalette pal = tabs->palette();
@@ -218,6 +238,16 @@ bool THookWindowProc::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FControl)
         return ControlEvent(event);
+    for (const auto& p : popup_)
+        if (p == watched) {
+            const bool released = event->type() == QEvent::MouseButtonRelease &&
+                                  static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            if ((released || event->type() == QEvent::Hide) && FLButtonDown) {
+                FLButtonDown = false;
+                Repaint();
+            }
+            return false;
+        }
     for (const auto& p : parts_)
         if (p == watched) {
             if (event->type() == QEvent::Paint) {
@@ -304,9 +334,9 @@ bool THookWindowProc::ControlEvent(QEvent* event)
         if (!alone)
             static_cast<QObject*>(w)->event(event);  // the control's own painting first
         if (kind_ == ControlKind::Gauge) {
-            // the frame lies on the border: a paint of the content alone leaves it
-            auto* gauge = static_cast<TEvGauge*>(w);
-            if (gauge->ContentRect().contains(static_cast<QPaintEvent*>(event)->rect()))
+            // the frame covers the outer two pixels: a paint inside them (the content alone, within
+            // a bevel and margin) leaves it as it was; one that reaches them draws it again
+            if (w->rect().adjusted(2, 2, -2, -2).contains(static_cast<QPaintEvent*>(event)->rect()))
                 return true;
         }
         QPainter painter(w);
@@ -619,8 +649,7 @@ void THookWindowProc::PaintGroupBox(WinCanvas& c)
     c.Rectangle(r.Shrunk(1));
     c.SetPen(Pal(clGroupBoxBorder));
     c.RoundRect(r.Shrunk(1), 6, 6);
-    const bool parentFont = !box->testAttribute(Qt::WA_SetFont);
-    c.SetFontColor(parentFont ? Pal(clGroupBoxTitle) : ToRgb(box->palette().color(QPalette::WindowText)));
+    c.SetFontColor(TakesParentFont(box) ? Pal(clGroupBoxTitle) : ToRgb(box->palette().color(QPalette::WindowText)));
     const QString title = box->title();
     if (!title.isEmpty()) {
         c.SetBrush(own);
@@ -964,19 +993,27 @@ void TEvXPStyle::ScanForms()
     for (QWidget* f : forms) {
         InitControls(f);
         InitMenus(f);
-        if (!seen_.contains(f))
-            seen_ << f;
+        Remember(f);
     }
+}
+
+bool TEvXPStyle::Remember(QWidget* form)
+{
+    if (seen_.contains(form))
+        return false;
+    seen_.insert(form);
+    // a window is forgotten when it goes: the list stays as long as the open windows
+    connect(form, &QObject::destroyed, this, [this](QObject* gone) { seen_.remove(gone); });
+    return true;
 }
 
 bool TEvXPStyle::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && FActive && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        if (IsForm(w) && !seen_.contains(w)) {
+        if (IsForm(w) && Remember(w)) {
             // A window shown for the first time waits for the next change of the active window;
             // its menus for the next turn of the event loop.
-            seen_ << w;
             FFormList << w;
             FFormMenuList << w;
             if (!menuTurnQueued_) {

@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 
 class QPainter;
 class QHeaderView;
@@ -77,6 +78,7 @@ private:
     QPointer<QWidget> FControl;
     ctl::ControlKind kind_;
     QList<QPointer<QWidget>> parts_;  // Qt's children of the control that the hook paints too
+    QList<QPointer<QWidget>> popup_;  // a combo box's list: its window, view and viewport
     QPoint lastPos_{-1, -1};          // last mouse position on the control
     QPoint lastPartPos_{-1, -1};      // ... and on the part it was over
     QPointer<QWidget> lastPart_;
@@ -111,6 +113,8 @@ public:
     // True for the windows the component scans: top-level windows (not pop-ups or tool tips) and
     // the forms inside MDI sub-windows.
     static bool IsForm(const QWidget* w);
+    // How many windows the component has seen and still exist.
+    int SeenWindows() const { return int(seen_.size()); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,11 +125,13 @@ private:
     void MainWindowHook();
     void HookControl(QWidget* control);
     void HookMenuItem(QWidget* menu);
+    // Adds a window to those already seen; false when it was there.
+    bool Remember(QWidget* form);
 
     bool FActive = true;
     int FSkipTag = 0;
     QList<QPointer<QWidget>> FFormList;
     QList<QPointer<QWidget>> FFormMenuList;
-    QList<QPointer<QWidget>> seen_;  // windows already queued once
+    QSet<const QObject*> seen_;  // windows already queued once, while they exist
     bool menuTurnQueued_ = false;
 };

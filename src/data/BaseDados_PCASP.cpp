@@ -1,7 +1,7 @@
 #include "data/BaseDados.h"
 
 #include "catalogue/uTPCASP.h"
-#include "catalogue/uTPCASPDataVELD.h"
+#include "data/uTPCASPDataVELD.h"
 
 // The rule object of the entity. Its first catalogue query connects the rules database. An
 // exception leaves PCASP_OBJ and UfPlano as they were and goes on to the creation's handler.

@@ -8,7 +8,7 @@
 #include "platform/db/DbErrors.h"
 #include "platform/ui/Dialogs.h"
 
-#include "app/Intercept.TForm.h"
+#include "forms/Intercept.TForm.h"
 
 #include <QWidget>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "reports/LocalizaConta.h"
 
-#include "app/UImg.h"
+#include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "data/Funcoes.h"
 #include "data/classe.cadcli.h"
@@ -245,6 +245,7 @@ TFrmpesqconta::TFrmpesqconta(QWidget* parent)
     sqlLocDescon.SetSQL(QStringLiteral("select * from DESCON"));
     cdsLocDescon.SetProviderDataSet(&sqlLocDescon);
     cdsLocDescon.SetStoredFields(camposDescon());
+    cdsLocDescon.CollateText = true;  // names in the order a Portuguese reader looks them up
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -310,27 +311,11 @@ TFrmpesqconta::TFrmpesqconta(QWidget* parent)
     DataSource1 = new TDataSourceGrade(&cdsLocDescon, ColunasGrade(), this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     gridpesquisa->setModel(DataSource1);
+    ajustarColunas();
     {
-        // Columns without a stored width: wide enough for the title and for the field's characters,
-        // or for an amount up to hundreds of millions.
-        const QFontMetrics cell(gridpesquisa->font());
-        const QFontMetrics head(titulo->font());
-        const int valor = cell.horizontalAdvance(rtl::FormatFloat(QString::fromLatin1(kFormatoValor), -999999999.99));
-        const QList<db::FieldDef> defs = camposDescon();
         int total = 0;
-        for (int i = 0; i < ColunasGrade().size(); ++i) {
-            const TColunaGrade& c = ColunasGrade()[i];
-            int w = c.largura;
-            if (w <= 0) {
-                int texto = valor;
-                for (const db::FieldDef& d : defs)
-                    if (d.name == c.campo && d.type == db::FieldType::String)
-                        texto = d.size * cell.horizontalAdvance(u'0');
-                w = std::max(texto, head.horizontalAdvance(c.titulo)) + 8;
-            }
-            gridpesquisa->setColumnWidth(i, w);
-            total += w;
-        }
+        for (int i = 0; i < ColunasGrade().size(); ++i)
+            total += gridpesquisa->columnWidth(i);
         resize(total + 2 * gridpesquisa->frameWidth() + gridpesquisa->verticalScrollBar()->sizeHint().width() + 4, 480);
     }
     gridpesquisa->installEventFilter(this);
@@ -454,7 +439,29 @@ void TFrmpesqconta::btnprocuraClick()
     cdsLocDescon.SetIndexFieldNames(QStringLiteral("RECUR"));  // the index "INDICE"
     cdsLocDescon.First();
     acompanharDataSet();
+    ajustarColunas();
     gridpesquisa->setFocus();
+}
+
+void TFrmpesqconta::ajustarColunas()
+{
+    // Each column is at least its stored width, its title, the field's characters (an amount up to
+    // hundreds of millions), and as wide as the widest text it shows: nothing is cut.
+    const QFontMetrics cell(gridpesquisa->font());
+    const QFontMetrics head(gridpesquisa->horizontalHeader()->font());
+    const int margem = 2 * (gridpesquisa->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, gridpesquisa) + 1) + 2;
+    const int valor = cell.horizontalAdvance(rtl::FormatFloat(QString::fromLatin1(kFormatoValor), -999999999.99));
+    const QList<db::FieldDef> defs = camposDescon();
+    for (int i = 0; i < ColunasGrade().size(); ++i) {
+        const TColunaGrade& c = ColunasGrade()[i];
+        int texto = valor;
+        for (const db::FieldDef& d : defs)
+            if (d.name == c.campo && d.type != db::FieldType::Float)
+                texto = d.size * cell.horizontalAdvance(u'0');
+        for (int r = 0; r < DataSource1->rowCount(); ++r)
+            texto = std::max(texto, cell.horizontalAdvance(DataSource1->index(r, i).data().toString()));
+        gridpesquisa->setColumnWidth(i, std::max({c.largura, head.horizontalAdvance(c.titulo) + 8, texto + margem}));
+    }
 }
 
 void TFrmpesqconta::aplicarFormatos()

@@ -21,8 +21,8 @@ class QTableView;
 // The account chosen last, kept across openings for the program's lifetime.
 extern QString ULTIMACONTA;
 
-// A grid column: the field it shows, its title and its width in pixels (0: wide enough for the
-// field's size and the title).
+// A grid column: the field it shows, its title and its least width in pixels (the column grows to
+// its title, the field's size and the texts it shows).
 struct TColunaGrade {
     QString campo;
     QString titulo;
@@ -134,6 +134,7 @@ protected:
 
 private:
     void aplicarFormatos();
+    void ajustarColunas();
     // After the dataset moved or reopened: the grid shows its rows and stands on its current row.
     void acompanharDataSet();
     bool acompanhando_ = false;

@@ -1,6 +1,7 @@
 #include "reports/UAnexosZUQ.h"
 
-#include "app/aguarde.h"
+#include "controls/SysColors.h"
+#include "forms/aguarde.h"
 #include "data/BaseDados.h"
 #include "data/Funcoes.h"
 #include "platform/rtl/Convert.h"
@@ -79,7 +80,8 @@ TfrmAnexosZUQ::TfrmAnexosZUQ(QWidget* parent) : QWidget(parent)
     auto* lp = new QHBoxLayout(Panel3);
     lp->setContentsMargins(5, 5, 5, 5);
     lp->setSpacing(5);
-    const QString groupStyle = QStringLiteral("QGroupBox { color: rgb(0,100,0); font-weight: bold; }");
+    const QString groupStyle =
+        QStringLiteral("QGroupBox { color: %1; font-weight: bold; }").arg(ctl::clMoneyGreen().name());
     RzGroupBox4 = new QGroupBox(QStringLiteral(" Selecione a Entidade(Opcional) "), Panel3);
     RzGroupBox4->setFixedWidth(321);
     RzGroupBox4->setStyleSheet(groupStyle);

@@ -1,7 +1,7 @@
 #include "reports/uQuadro.h"
 
-#include "app/UAguardeVista.h"
-#include "app/UImg.h"
+#include "forms/UAguardeVista.h"
+#include "forms/UImg.h"
 #include "controls/EDateEd.h"
 #include "data/BaseDados.h"
 #include "data/Funcoes.h"
@@ -339,6 +339,11 @@ TFrmQuadro04::TFrmQuadro04(QWidget* parent)
     ligaFormShow_ = false;
     ligaCancel_ = false;
     ligaCombomes_ = false;
+}
+
+TFrmQuadro04::~TFrmQuadro04()
+{
+    limpaGlobal(FrmQuadro04, this);
 }
 
 void TFrmQuadro04::Imprimir()

@@ -108,6 +108,7 @@ class TFrmQuadro04 : public TFrmQuadroBase {
     Q_OBJECT
 public:
     explicit TFrmQuadro04(QWidget* parent = nullptr);
+    ~TFrmQuadro04() override;
     int CodEMP = 0;
 
 protected:

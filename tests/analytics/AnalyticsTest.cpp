@@ -19,9 +19,10 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-#include "app/Intercept.TForm.h"
+#include "forms/Intercept.TForm.h"
 #include "app/Principal.h"
 #include "app/Shutdown.h"
+#include "platform/ui/Application.h"
 #include "support/TestSupport.h"
 #include <QTest>
 #include <gtest/gtest.h>
@@ -77,6 +78,8 @@ protected:
         SetProgramFolder(dir.path());
         SetConnectedStateQuery(online);
         VELD_LOGIN.clear();
+        // as the program starts: the forms' page views go to the analytics client
+        PrepareApplication(*ui::Application::Instance());
     }
 
     void TearDown() override

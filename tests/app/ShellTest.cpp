@@ -2,22 +2,32 @@
 
 #include "app/Principal.h"
 #include "app/Shutdown.h"
-#include "app/UAguardeVista.h"
-#include "app/aguarde.h"
-#include "controls/EGauge.h"
-#include "app/UImg.h"
+#include "controls/EXPStyle.h"
+#include "controls/EXPStyleRules.h"
+#include "controls/SysColors.h"
+#include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "reports/UAnexosZUQ.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,6 +46,15 @@ protected:
     {
         Finalize(principal);
         SetProgramFolder(QString());
+    }
+    // The main window active, with the statement panel opened by " Quadros".
+    void openPanel()
+    {
+        principal->showMaximized();
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal));
+        QTest::mouseClick(principal->spAnexo, Qt::LeftButton);
+        ASSERT_NE(frmAnexosZUQ, nullptr);
     }
     test::Installation inst;
     ui::MessageRecorder messages;
@@ -79,6 +98,47 @@ TEST_F(Shell, StatusBarQuadrosAndSair)
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+// Esc typed in the panel's list or entity box is theirs to ignore: it must not end the program.
+// Esc on the frame itself (no child window, nothing focused) does.
+TEST_F(Shell, EscEndsTheProgramOnlyFromTheFrameItself)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    for (QWidget* child : {static_cast<QWidget*>(frmAnexosZUQ->lstMunicipais), static_cast<QWidget*>(frmAnexosZUQ->cboEnt)}) {
+        SCOPED_TRACE(child->objectName().toStdString());
+        child->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), child);
+        QTest::keyClick(principal->windowHandle(), Qt::Key_Escape);  // to whatever has the focus
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(principal->isVisible());
+        EXPECT_NE(frmAnexosZUQ, nullptr);
+    }
+    QTest::mouseClick(principal->spSair, Qt::LeftButton);  // the panel goes; the frame stays
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(principal->isVisible());
+    QTest::keyClick(principal->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(principal->isVisible());
+}
+
+// The panel's group-box captions as the main window's painter draws them: money green.
+TEST_F(Shell, PanelGroupCaptionsAreMoneyGreen)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    frmAnexosZUQ->cboEnt->setFocus();  // the panel becomes the active form: the painter hooks it
+    QCoreApplication::processEvents();
+    QGroupBox* box = frmAnexosZUQ->RzGroupBox4;
+    ASSERT_NE(TEvXPStyle::HookOf(box), nullptr);
+    const QImage img = box->grab().toImage();
+    int green = 0, blue = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 8; x < img.width(); ++x) {
+            green += (img.pixel(x, y) & 0xFFFFFF) == (ctl::clMoneyGreen().rgb() & 0xFFFFFF);
+            blue += (img.pixel(x, y) & 0xFFFFFF) == xp::Pal(xp::clGroupBoxTitle);
+        }
+    EXPECT_GT(green, 20);
+    EXPECT_EQ(blue, 0);
+}
+
 TEST_F(Shell, CaptionNamesTheProgramFileWhenItIsThere)
 {
     QFile f(inst.programFolder() + "quorvex23");
@@ -96,19 +156,41 @@ TEST_F(Shell, CaptionNamesTheProgramFileWhenItIsThere)
     EXPECT_EQ(other.PRightWidth, -114);
 }
 
-TEST(WaitBoxes, TheSmallBoxShowsItsGaugeOnlyWhenItCountsSomething)
+// Under the Brazilian regional settings the start-up gives the framework's own dialogs Portuguese
+// texts: the file chooser, the print dialog, the buttons of message boxes.
+TEST(StartUp, FrameworkDialogsSpeakPortugueseUnderBrazilianSettings)
 {
-    for (int maximum : {1, 100}) {
-        TfrmAguardeVista box;
-        box.PROGRESS->SetMaxValue(maximum);
-        box.show();
-        EXPECT_EQ(box.PROGRESS->isVisible(), maximum != 1) << maximum;
-        EXPECT_EQ(box.lblCaption->text(), "Aguarde...");
-        EXPECT_EQ(box.size(), QSize(187, 45));
-    }
-    Tfrmaguarde big;
-    EXPECT_EQ(big.size(), QSize(402, 103));
-    EXPECT_EQ(big.pST->text(), "Aguarde...");
+    ASSERT_EQ(QLocale().name(), "pt_BR");
+    PrepareApplication(*ui::Application::Instance());
+    PrepareApplication(*ui::Application::Instance());  // the tests and tools prepare it again
+
+    QFileDialog files(nullptr, "Gravar em arquivo");
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList labels;
+    for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+        labels << files.findChild<QLabel*>(name)->text();
+    QStringList buttons;
+    for (QAbstractButton* b : files.findChild<QDialogButtonBox*>("buttonBox")->buttons())
+        buttons << b->text();
+    EXPECT_EQ(labels, QStringList({"Procurar em:", "&Nome do arquivo:", "Arquivos do tipo:"}));
+    EXPECT_TRUE(buttons.contains("&Salvar") && buttons.contains("Cancelar")) << buttons.join('|').toStdString();
+
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    QStringList printButtons;
+    for (QAbstractButton* b : print.findChildren<QPushButton*>())
+        printButtons << b->text();
+    EXPECT_EQ(print.windowTitle(), "Imprimir");
+    for (const char* text : {"&Imprimir", "Cancelar", "&Opções >>"})
+        EXPECT_TRUE(printButtons.contains(QString::fromUtf8(text))) << text << ": " << printButtons.join('|').toStdString();
+
+    QMessageBox box(QMessageBox::Question, "Confirm", "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QStringList boxButtons;
+    for (QAbstractButton* b : box.buttons())
+        boxButtons << b->text();
+    boxButtons.sort();
+    EXPECT_EQ(boxButtons, QStringList({"&Não", "&Sim", "Cancelar"})) << boxButtons.join('|').toStdString();
 }
 
 }  // namespace

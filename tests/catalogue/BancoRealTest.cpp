@@ -4,7 +4,7 @@
 
 #include "CatalogoTeste.h"
 #include "app/Shutdown.h"
-#include "catalogue/uTPCASPDataVELD.h"
+#include "data/uTPCASPDataVELD.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
 #include "platform/db/Firebird.h"

@@ -7,17 +7,20 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/ui/Tag.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
@@ -26,6 +29,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace xp;
@@ -165,6 +169,98 @@ TEST(XPStyle, ComboArrowButtonAndGaugeFrame)
     EXPECT_EQ(At(w.gauge, 1, 9), Pal(claBorderGrayCheck)[0]);
 }
 
+// The press that opens the list is released on the list: the arrow comes up all the same.
+TEST(XPStyle, ComboArrowComesUpWhenItsListTakesTheRelease)
+{
+    Window w;
+    w.combo->addItem(QStringLiteral("11 - Novembro"));
+    const int extent = w.combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w.combo);
+    const QPoint face(w.combo->width() - 2 - extent + 3, w.combo->height() / 2);
+    const QPoint arrow = w.combo->mapTo(w.form.get(), QPoint(w.combo->width() - 2 - extent / 2, face.y()));
+    QWindow* window = w.form->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, arrow);
+    ASSERT_TRUE(w.combo->view()->isVisible());
+    EXPECT_EQ(At(w.combo, face.x(), face.y()), Pal(clArrowBtnFaceShadow));  // held down
+    QTest::mouseRelease(window, Qt::LeftButton, {}, arrow, 50);  // reaches the open list
+    EXPECT_NE(At(w.combo, face.x(), face.y()), Pal(clArrowBtnFaceShadow));
+    w.combo->hidePopup();
+    Settle();
+    EXPECT_FALSE(w.combo->view()->isVisible());
+    EXPECT_NE(At(w.combo, face.x(), face.y()), Pal(clArrowBtnFaceShadow));
+}
+
+// The caption is clGroupBoxTitle while the box shows its parent's font; a font or text colour of its
+// own, set in code or by a style sheet, keeps its own colour.
+TEST(XPStyle, GroupBoxCaptionColourFollowsTheBoxsOwnFont)
+{
+    struct Caso {
+        const char* what;
+        std::function<void(QGroupBox*)> setUp;
+        Rgb caption;
+    };
+    const Caso casos[] = {
+        {"the parent's font", [](QGroupBox*) {}, Pal(clGroupBoxTitle)},
+        {"a font set in code", [](QGroupBox* b) { QFont f = b->font(); f.setBold(true); b->setFont(f); }, 0x000000},
+        {"a style sheet's font", [](QGroupBox* b) { b->setStyleSheet("QGroupBox { font-weight: bold; }"); }, 0x000000},
+        {"a style sheet's colour", [](QGroupBox* b) { b->setStyleSheet("QGroupBox { color: #C0DCC0; }"); }, 0xC0DCC0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        QWidget form;
+        QPalette pal = form.palette();
+        pal.setColor(QPalette::WindowText, Qt::black);
+        form.setPalette(pal);
+        auto* box = new QGroupBox(QStringLiteral(" Selecione a Entidade(Opcional) "), &form);
+        box->setGeometry(5, 5, 321, 50);
+        c.setUp(box);
+        auto* style = new TEvXPStyle(&form);
+        form.resize(340, 60);
+        form.show();
+        Settle();
+        style->InitControls(&form);
+        ASSERT_NE(TEvXPStyle::HookOf(box), nullptr);
+        const QImage img = box->grab().toImage();
+        int own = 0, title = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 8; x < 200; ++x) {
+                own += (img.pixel(x, y) & 0xFFFFFF) == c.caption;
+                title += (img.pixel(x, y) & 0xFFFFFF) == Pal(clGroupBoxTitle);
+            }
+        EXPECT_GT(own, 20);
+        if (c.caption != Pal(clGroupBoxTitle)) {
+            EXPECT_EQ(title, 0);
+        }
+    }
+}
+
+// The rounded frame lies on the gauge's outer two pixels: a gauge whose content reaches its edge (no
+// bevel, border or margin) gets it too, and keeps it on screen when only its progress is drawn again.
+TEST(XPStyle, GaugeFrameWithAndWithoutBevel)
+{
+    for (bool bevel : {true, false}) {
+        SCOPED_TRACE(bevel ? "lowered bevel, margin 1" : "no bevel, border or margin");
+        Window w;
+        if (!bevel) {
+            w.gauge->SetBevelStyle(gauge::bvNone);
+            w.gauge->SetMargin(0);
+        }
+        w.gauge->SetGaugeStyle(gauge::gsBar);
+        w.gauge->SetColor(Qt::black);
+        Settle();
+        EXPECT_EQ(At(w.gauge, 0, 9), Pal(clProgressBorder));
+        EXPECT_EQ(At(w.gauge, 1, 9), Pal(claBorderGrayCheck)[0]);
+        EXPECT_EQ(At(w.gauge, 100, 0), Pal(clProgressBorder));
+        w.gauge->SetProgress(60);
+        Settle();
+        const QPoint at = w.gauge->mapTo(w.form.get(), QPoint(0, 0));
+        const QImage screen =
+            QGuiApplication::primaryScreen()->grabWindow(w.form->winId(), at.x(), at.y(), 200, 18).toImage();
+        EXPECT_EQ(screen.pixel(0, 9) & 0xFFFFFF, Pal(clProgressBorder));
+        EXPECT_EQ(screen.pixel(100, 0) & 0xFFFFFF, Pal(clProgressBorder));
+        EXPECT_EQ(screen.pixel(50, 9) & 0xFFFFFF, w.gauge->BoxColor().rgb() & 0xFFFFFF);  // the new progress
+    }
+}
+
 TEST(XPStyle, StatusBarShowsItsSeparators)
 {
     QWidget form;
@@ -245,6 +341,24 @@ TEST(XPStyle, LaterWindowsAreHookedOnceActiveAndTheirMenusRestyled)
     EXPECT_NE(skippedSub->style(), TEvXPMenuStyle::Instance());
     // a drop-down item is 74 pixels wider and 5 higher than the platform measures it
     EXPECT_EQ(file->sizeHint().width(), skipped->sizeHint().width() + 74);
+}
+
+// Every window shown is remembered so that it is queued once; a window destroyed is forgotten.
+TEST(XPStyle, DestroyedWindowsAreForgotten)
+{
+    Window w;
+    const int before = w.style->SeenWindows();
+    for (int i = 0; i < 20; ++i) {
+        auto dlg = std::make_unique<QDialog>();
+        auto* edit = new QLineEdit(dlg.get());
+        dlg->show();
+        dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+        Settle();
+        ASSERT_NE(TEvXPStyle::HookOf(edit), nullptr);
+        EXPECT_EQ(w.style->SeenWindows(), before + 1);
+    }
+    EXPECT_EQ(w.style->SeenWindows(), before);
 }
 
 TEST(XPStyle, MenuItemsAreOwnerDrawn)

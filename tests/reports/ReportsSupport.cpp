@@ -2,9 +2,9 @@
 
 #include "app/Principal.h"
 #include "app/Shutdown.h"
-#include "app/UAguardeVista.h"
-#include "app/UImg.h"
-#include "app/aguarde.h"
+#include "forms/UAguardeVista.h"
+#include "forms/UImg.h"
+#include "forms/aguarde.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
 #include "platform/db/Firebird.h"

@@ -6,8 +6,8 @@
 
 #include "SampleData.h"
 #include "app/Principal.h"
-#include "app/UAguardeVista.h"
-#include "app/aguarde.h"
+#include "forms/UAguardeVista.h"
+#include "forms/aguarde.h"
 #include "controls/EDateEd.h"
 #include "data/BaseDados.h"
 #include "platform/report/Preview.h"
@@ -216,6 +216,22 @@ TEST_F(Road, StatementsRedirectedToAFileHoldTheirTitle)
         EXPECT_TRUE(words.contains("EXERCÍCIO: 2023"));
     }
     EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// Each dialog's global names it while it is open and nothing once the panel has freed it.
+TEST_F(Road, EveryDialogsGlobalGoesWithIt)
+{
+    const std::function<TFrmQuadroBase*()> globais[5] = {
+        [] { return FrmQuadro01; }, [] { return FrmQuadro02; }, [] { return FrmQuadro03; },
+        [] { return FrmQuadro04; }, [] { return FrmQuadro05; }};
+    for (int position = 0; position < 5; ++position) {
+        SCOPED_TRACE(position);
+        abrirQuadro(programa.principal, position, [&](TFrmQuadroBase* d) {
+            EXPECT_EQ(globais[position](), d);
+            QTest::mouseClick(d->btncancel, Qt::LeftButton);  // "Fechar"
+        });
+        EXPECT_EQ(globais[position](), nullptr);
+    }
 }
 
 // --- bad input on the road --------------------------------------------------------------------

@@ -12,9 +12,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +29,10 @@ struct Saida {
 Saida render(const QStringList& args)
 {
     QProcess p;
+    // as from a session that names no runtime folder (a service, su, a container)
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(STATEMENT_RENDER_PROGRAM), args);
     Saida s;
     if (!p.waitForFinished(120000))
@@ -46,6 +53,17 @@ protected:
         sample::Generate(o);
     }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // One outstanding commitment loses its organ: statement 01 stops with its message.
+    void orphanOneCommitment() const
+    {
+        db::SqlConnection conn;
+        test::Connect(conn, sample::LayoutFor(dir.path(), 2023).yearDb);
+        db::SqlQuery q(&conn);
+        q.SetSQL("UPDATE DESPES SET CODLO_ANT = NULL WHERE PKEMP = (SELECT FIRST 1 E.PKEMP FROM DESPES E "
+                 "JOIN DESDIS D ON D.FICHA = E.FICHA JOIN DESFOR F ON F.CODIF = E.CODIF "
+                 "WHERE D.BALCO LIKE '3211%' AND E.VADEM > 0)");
+        ASSERT_EQ(q.ExecSQL(), 1);
+    }
     QTemporaryDir dir;
 };
 
@@ -66,6 +84,7 @@ TEST_F(StatementRender, WritesStatements01And03)
         SCOPED_TRACE(c.file);
         const Saida s = render(QStringList{"--ini-dir", dir.path(), "--out", path(c.file)} + c.args);
         EXPECT_EQ(s.code, 0) << s.err.toStdString();
+        EXPECT_EQ(s.err, "") << "nothing that reads as a fault";
         ASSERT_TRUE(QFileInfo(path(c.file)).size() > 0);
         if (c.title) {
             const QString words = rep::PdfWords(path(c.file));
@@ -135,17 +154,7 @@ TEST_F(StatementRender, SpreadsheetNumbersAreTheAmountsOfThePdfUnderBrazilianSet
 
 TEST_F(StatementRender, StopsWithTheMessageWhenAStatementCannotBePrinted)
 {
-    {
-        // one outstanding commitment loses its organ
-        db::SqlConnection conn;
-        test::Connect(conn, sample::LayoutFor(dir.path(), 2023).yearDb);
-        db::SqlQuery q(&conn);
-        q.SetSQL("UPDATE DESPES SET CODLO_ANT = NULL WHERE PKEMP = (SELECT FIRST 1 E.PKEMP FROM DESPES E "
-                 "JOIN DESDIS D ON D.FICHA = E.FICHA JOIN DESFOR F ON F.CODIF = E.CODIF "
-                 "WHERE D.BALCO LIKE '3211%' AND E.VADEM > 0)");
-        ASSERT_EQ(q.ExecSQL(), 1);
-        conn.Close();
-    }
+    ASSERT_NO_FATAL_FAILURE(orphanOneCommitment());
     Saida s = render({"--ini-dir", dir.path(), "--quadro", "1", "--out", path("q1.pdf")});
     EXPECT_EQ(s.code, 1);
     EXPECT_TRUE(s.err.contains(QString::fromUtf8("Operação Cancelada!\nExistem Registros de Restos a Pagar sem Poder e "
@@ -167,6 +176,68 @@ TEST_F(StatementRender, StopsWithTheMessageWhenAStatementCannotBePrinted)
     s = render({"--ini-dir", dir.path(), "--quadro", "6", "--out", path("q6.pdf")});
     EXPECT_EQ(s.code, 2);
     EXPECT_TRUE(s.err.contains("usage: statement-render"));
+}
+
+// The file named by --out is replaced only by a complete statement, and only when it is a file.
+TEST_F(StatementRender, OutIsReplacedOnlyByACompleteStatementAndOnlyWhenItIsAFile)
+{
+    auto contents = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    };
+    // what a render leaves beside the statements: nothing but them
+    auto others = [&](const QStringList& expected) {
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.removeIf([](const QString& n) { return n.endsWith(".INI", Qt::CaseInsensitive); });
+        for (const QString& e : expected)
+            left.removeAll(e);
+        return left;
+    };
+
+    // an earlier statement, readable by the group only, is replaced by a complete one with its permissions
+    QFile previous(path("q1.pdf"));
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.write("earlier statement");
+    previous.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path("q1.pdf")).constData(), 0640), 0);
+    Saida s = render({"--ini-dir", dir.path(), "--quadro", "1", "--out", path("q1.pdf")});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    EXPECT_TRUE(contents(path("q1.pdf")).startsWith("%PDF"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path("q1.pdf")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(others({"q1.pdf"}), QStringList());
+
+    // a statement that stops leaves the earlier file as it was
+    previous.open(QIODevice::WriteOnly);
+    previous.write("earlier statement");
+    previous.close();
+    ASSERT_NO_FATAL_FAILURE(orphanOneCommitment());
+    s = render({"--ini-dir", dir.path(), "--quadro", "1", "--out", path("q1.pdf")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(contents(path("q1.pdf")), "earlier statement");
+    EXPECT_EQ(others({"q1.pdf"}), QStringList());
+
+    // what is not a regular file is refused and left alone: a pipe (opening it would wait for a
+    // reader), a folder, a link
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.pdf")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pdf"));
+    ASSERT_TRUE(QFile::link(path("q1.pdf"), path("link.pdf")));
+    ASSERT_TRUE(QFile::link(path("nowhere.pdf"), path("dangling.pdf")));
+    for (const char* name : {"pipe.pdf", "folder.pdf", "link.pdf", "dangling.pdf"}) {
+        SCOPED_TRACE(name);
+        s = render({"--ini-dir", dir.path(), "--quadro", "3", "--out", path(name)});
+        EXPECT_EQ(s.code, 2);
+        EXPECT_TRUE(s.err.contains("is not a regular file")) << s.err.toStdString();
+    }
+    struct stat pipe;
+    ASSERT_EQ(::lstat(QFile::encodeName(path("pipe.pdf")).constData(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+    EXPECT_TRUE(QFileInfo(path("folder.pdf")).isDir());
+    EXPECT_EQ(QFileInfo(path("link.pdf")).symLinkTarget(), path("q1.pdf"));
+    EXPECT_EQ(contents(path("q1.pdf")), "earlier statement");
+    EXPECT_FALSE(QFileInfo::exists(path("nowhere.pdf")));
+    EXPECT_EQ(others({"q1.pdf", "pipe.pdf", "link.pdf", "dangling.pdf"}), QStringList());
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ namespace test {
 
 void UseBrazilianSettings()
 {
+    // As the municipal users run: the C library (set from the environment when the application object
+    // is made) and the programs the tests start get these too.
+    qputenv("LC_ALL", "pt_BR.UTF-8");
+    qputenv("LANG", "pt_BR.UTF-8");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 

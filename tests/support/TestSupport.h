@@ -12,7 +12,8 @@ class SqlConnection;
 
 namespace test {
 
-// pt_BR as the default locale (decimal comma, dd/MM/yyyy).
+// pt_BR as the default locale (decimal comma, dd/MM/yyyy) and in the environment; call it before the
+// application object is made.
 void UseBrazilianSettings();
 
 // A fixture file of tests/fixtures.

@@ -6,7 +6,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
     test::UseBrazilianSettings();
+    QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

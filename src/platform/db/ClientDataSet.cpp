@@ -75,7 +75,9 @@ QString canon(const QVariant& v, FieldType t, bool upper)
     }
 }
 
-int compareStored(const QVariant& a, const QVariant& b, FieldType t)
+// `collator`: texts in its order; texts it holds equal keep the order of their codes, so that only
+// equal texts compare equal.
+int compareStored(const QVariant& a, const QVariant& b, FieldType t, const QCollator* collator = nullptr)
 {
     const bool na = !a.isValid(), nb = !b.isValid();
     if (na || nb)
@@ -83,6 +85,9 @@ int compareStored(const QVariant& a, const QVariant& b, FieldType t)
     switch (t) {
     case FieldType::String:
     case FieldType::Memo:
+        if (collator)
+            if (const int r = collator->compare(a.toString(), b.toString()); r != 0)
+                return r;
         return a.toString().compare(b.toString());
     case FieldType::SmallInt:
     case FieldType::Integer:
@@ -331,6 +336,13 @@ void ClientDataSet::invalidateIndexes()
     indexes_.clear();
 }
 
+std::optional<QCollator> ClientDataSet::textCollator() const
+{
+    if (!CollateText)
+        return std::nullopt;
+    return QCollator(QLocale());
+}
+
 void ClientDataSet::rebuildView()
 {
     view_.clear();
@@ -347,9 +359,11 @@ void ClientDataSet::rebuildView()
         QList<FieldType> types;
         for (int c : cols)
             types << active_[c].type;
+        const std::optional<QCollator> collator = textCollator();
         std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
             for (int k = 0; k < cols.size(); ++k) {
-                const int r = compareStored(rows[size_t(a)][size_t(cols[k])], rows[size_t(b)][size_t(cols[k])], types[k]);
+                const int r = compareStored(rows[size_t(a)][size_t(cols[k])], rows[size_t(b)][size_t(cols[k])], types[k],
+                                            collator ? &*collator : nullptr);
                 if (r != 0)
                     return r < 0;
             }
@@ -561,10 +575,12 @@ bool ClientDataSet::FindKey(const QVariantList& values)
     for (int i = 0; i < n; ++i)
         want[size_t(i)] = Fields(indexCols_[i])->ToStored(values[i]);
     const auto& rows = *rows_;
+    const std::optional<QCollator> collator = textCollator();
     auto cmp = [&](int rowIdx) {
         for (int i = 0; i < n; ++i) {
             const int c = indexCols_[i];
-            const int r = compareStored(rows[size_t(rowIdx)][size_t(c)], want[size_t(i)], active_[c].type);
+            const int r = compareStored(rows[size_t(rowIdx)][size_t(c)], want[size_t(i)], active_[c].type,
+                                        collator ? &*collator : nullptr);
             if (r != 0)
                 return r;
         }

@@ -6,10 +6,12 @@
 #include "platform/db/DataPacket.h"
 #include "platform/db/DataSet.h"
 
+#include <QCollator>
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -77,6 +79,9 @@ public:
     // Order by these fields ("MODULO;PARAMETRO"); empty = storage order.
     const QString& IndexFieldNames() const { return indexFields_; }
     void SetIndexFieldNames(const QString& fields);
+    // Text fields of the index in the collation of the regional settings (CÂMARA before CONVÊNIO,
+    // an accented letter beside its plain one) instead of by character code; set before the index.
+    bool CollateText = false;
     // Exact match on the leading index fields; moves the cursor.
     bool FindKey(const QVariantList& values);
 
@@ -102,6 +107,7 @@ private:
     struct LocateIndex;
     void loadPacket(const DataPacket& p);
     void rebuildView();
+    std::optional<QCollator> textCollator() const;  // the index's order of texts; none: by code
     void detachRows();
     void checkBrowse();
     void invalidateIndexes();

@@ -371,6 +371,7 @@ void PreviewDialog::PrintPages()
     printer.setDocName(report_.Title);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, view_->PageCount()));
+    ProposeUserFolder(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     try {

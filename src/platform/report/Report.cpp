@@ -7,12 +7,14 @@
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportErrors.h"
 #include "platform/report/XlsxWriter.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -37,6 +39,56 @@ void RedirectScreenToFile(const QString& path)
 {
     g_screenToFile = path;
 }
+
+QString UserFilesFolder()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
+}
+
+void ProposeUserFolder(QPrintDialog& dialog)
+{
+    // the dialog's own proposal is the current folder (the program's) or the home folder
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!file || !dialog.printer())
+        return;
+    QString name = dialog.printer()->docName();
+    name.replace(u'/', u'-');  // a title, not a path
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("Relatório");
+    file->setText(QDir(UserFilesFolder()).filePath(name + QStringLiteral(".pdf")));
+}
+
+namespace {
+
+QString g_openingUrl;
+QtMessageHandler g_beforeOpening = nullptr;
+
+// The framework's line on standard error when nothing opens a file (it names the file): the
+// message box below says it instead.
+void dropOpeningWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtWarningMsg || !message.contains(g_openingUrl))
+        g_beforeOpening(type, context, message);
+}
+
+// Opens a written file in the application the desktop has for it; where none opens it, the user
+// is told where the file is.
+void openWritten(const QString& path, const QString& caption)
+{
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    g_openingUrl = url.toString();
+    g_beforeOpening = qInstallMessageHandler(dropOpeningWarning);
+    const bool opened = QDesktopServices::openUrl(url);
+    qInstallMessageHandler(g_beforeOpening);
+    if (!opened)
+        ui::ShowMessageBox(QStringLiteral("A planilha foi gravada em\r%1\r\rNenhum programa deste computador a abriu: "
+                                          "abra-a com um programa de planilhas.")
+                               .arg(QDir::toNativeSeparators(url.toLocalFile())),
+                           caption, ui::MsgIcon::Information);
+}
+
+}  // namespace
 
 Element::~Element() = default;
 
@@ -172,7 +224,7 @@ void Report::WriteFile(const PageList& pages, const QString& path, FileFormat fo
     }
     WriteXlsx(pages, path, Xlsx, Title);
     if (Xlsx.OpenAfterWriting && g_openFiles)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        openWritten(path, Title);
 }
 
 void Report::PrintToPrinter(const PageList& pages, QPrinter& printer) const
@@ -185,7 +237,7 @@ void Report::PrintToPrinter(const PageList& pages, QPrinter& printer) const
 QString Report::ProposedFileName(FileFormat format) const
 {
     QString name = File.FileName;
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString docs = UserFilesFolder();
     name.replace(QStringLiteral("($MyDocuments)"), docs + u'/', Qt::CaseInsensitive);
     name.replace(u'\\', u'/');
     name.replace(QStringLiteral("//"), QStringLiteral("/"));
@@ -217,6 +269,7 @@ void Report::Print()
         if (ShowPrintDialog) {
             QPrintDialog dialog(&printer);
             dialog.setMinMax(1, int(pages.pages.size()));
+            ProposeUserFolder(dialog);
             if (dialog.exec() != QDialog::Accepted)
                 return;
         }

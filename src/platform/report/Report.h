@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+class QPrintDialog;
 class QPrinter;
 
 namespace db {
@@ -291,6 +292,13 @@ private:
 
 // The file format a path's extension names; `fallback` when it names none.
 FileFormat FormatOfPath(const QString& path, FileFormat fallback);
+
+// The folder proposed for the files a user writes (a report written to a file, printed to a file):
+// the documents folder when it exists, the home folder otherwise.
+QString UserFilesFolder();
+// The system's print dialog proposes, for printing to a file, the printer's document name in that
+// folder, as writing to a file does.
+void ProposeUserFolder(QPrintDialog& dialog);
 
 // Whether written spreadsheets may be opened in their application when the report asks for it
 // (XlsxSettings::OpenAfterWriting). Tests and the benchmark turn it off once for the process.

@@ -9,9 +9,32 @@ namespace ui {
 
 namespace {
 Application* g_app = nullptr;
+
+// Warnings of the framework that report no fault, which a user reads as one: the runtime folder
+// that Qt picks itself when the session names none, and the window-less platform's "cannot raise
+// a window" whenever a window is shown.
+const char* const kHarmless[] = {"QStandardPaths: XDG_RUNTIME_DIR not set", "This plugin does not support raise()"};
+QtMessageHandler g_nextHandler = nullptr;
+
+void dropHarmless(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg)
+        for (const char* h : kHarmless)
+            if (message.startsWith(QLatin1String(h)))
+                return;
+    g_nextHandler(type, context, message);
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+// Installed before the application object is made: the first warning comes while it is.
+int& withHarmlessWarningsDropped(int& argc)
+{
+    if (!g_nextHandler)
+        g_nextHandler = qInstallMessageHandler(dropHarmless);
+    return argc;
+}
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(withHarmlessWarningsDropped(argc), argv)
 {
     g_app = this;
 }

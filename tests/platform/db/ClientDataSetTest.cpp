@@ -85,6 +85,28 @@ TEST(ClientDataSet, IndexFindKeyAndFilter)
     EXPECT_THROW(t.SetFilter("MODULO LIKE 'X%'"), EDatabaseError);
 }
 
+// Texts in the collation of the regional settings (pt_BR in the tests); a key is still found only by
+// its exact text.
+TEST(ClientDataSet, CollatedTextIndexOrdersAsTheLanguageAndFindsExactKeys)
+{
+    ClientDataSet t("cdsTrab");
+    makeTable(t);
+    int n = 0;
+    for (const char* m : {"CONVÊNIO", "CÂMARA", "CAMARA", "ÁGUA", "Zona", "camara"})
+        add(t, QString::fromUtf8(m), "", 0, ++n);
+    t.CollateText = true;
+    t.SetIndexFieldNames("MODULO");
+    QStringList order;
+    for (t.First(); !t.Eof(); t.Next())
+        order << t.FieldByName("MODULO")->AsString();
+    EXPECT_EQ(order, QString::fromUtf8("ÁGUA camara CAMARA CÂMARA CONVÊNIO Zona").split(' '));
+    ASSERT_TRUE(t.FindKey({QString::fromUtf8("CÂMARA")}));
+    EXPECT_EQ(t.FieldByName("QTD")->AsInteger(), 2);
+    ASSERT_TRUE(t.FindKey({"CAMARA"}));
+    EXPECT_EQ(t.FieldByName("QTD")->AsInteger(), 3);
+    EXPECT_FALSE(t.FindKey({"Camara"}));
+}
+
 TEST(ClientDataSet, RequiredReadOnlyAndStateErrorsUseTheFrameworkTexts)
 {
     ClientDataSet t("cdsTrab");

@@ -217,7 +217,7 @@ TEST(DbConnect, MissingFileAndNoServerFailCleanly)
         const char* mustContain;
     };
     const Case cases[] = {
-        {dir.filePath("nao_existe.fdb"), "qvxz", "No such file"},
+        {dir.filePath("nao_existe.fdb"), "qvxz", "Error while trying to open file"},
         {"127.0.0.1/1:" + path, "qvxz", "Unable to complete network request"},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-#include "catalogue/uTPCASPDataVELD.h"
+#include "data/uTPCASPDataVELD.h"
 
 #include "data/BaseDados.h"
 #include "platform/db/ClientDataSet.h"

@@ -169,7 +169,7 @@ TEST(CamposSql, TodoFragmentoPreparaNumSelectReal)
     test::CreateDatabase(caminho);
     db::SqlConnection conn;
     test::Connect(conn, caminho);
-    db::ExecuteScript(conn, test::ReadText(QStringLiteral(VELD_SOURCE_DIR "/tests/catalogue_fields/campos_esquema.sql")));
+    db::ExecuteScript(conn, test::ReadText(QStringLiteral(VELD_SOURCE_DIR "/tests/catalogue/campos_esquema.sql")));
 
     // Fragments that the tables themselves make invalid SQL, each with the reason.
     const QString semVirgula = QStringLiteral(

@@ -4,10 +4,13 @@
 //   statement-render --ini-dir DIR --quadro 1..5 --out FILE.pdf|FILE.xlsx [--hide-zero]
 //
 // DIR holds VELD.INI (it stands for the program's folder). Exits 0 when the file was written;
-// otherwise 1, with the message the program would have shown (a failed check, a database error).
+// otherwise 1, with the message the program would have shown (a failed check, a database error);
+// 2 for a bad command line, or an FILE that exists and is not a regular file (a device, a folder, a
+// link), which is never touched. The statement is written beside FILE under a temporary name and
+// replaces FILE only once it is complete: a statement that stops leaves the previous FILE as it was.
 
 #include "app/Shutdown.h"
-#include "app/UImg.h"
+#include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
 #include "platform/report/Report.h"
@@ -20,9 +23,29 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryFile>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+// The statement gets the permissions of the file it replaces, or those a new file would get.
+mode_t modeFor(const QString& out)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(out).constData(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -47,6 +70,23 @@ int main(int argc, char** argv)
         err << "usage: statement-render --ini-dir DIR --quadro 1..5 --out FILE.pdf|FILE.xlsx [--hide-zero]\n";
         return 2;
     }
+    std::error_code ec;
+    const auto kind = std::filesystem::symlink_status(QFile::encodeName(out).toStdString(), ec).type();
+    if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular) {
+        err << "statement-render: " << out << " exists and is not a regular file; it was left as it is\n";
+        return 2;
+    }
+
+    // The statement is written under a name of its own beside FILE (the extension stays last: it
+    // gives the format) and replaces FILE when complete.
+    const QFileInfo target(out);
+    QTemporaryFile partial(target.path() + QStringLiteral("/.") + target.completeBaseName() + QStringLiteral(".XXXXXX") +
+                           (target.suffix().isEmpty() ? QString() : u'.' + target.suffix()));
+    if (!partial.open()) {
+        err << "statement-render: cannot create a file in " << target.path() << ": " << partial.errorString() << "\n";
+        return 1;
+    }
+    partial.close();
 
     // Every message the program would show is written out; each one means the statement stopped.
     QStringList shown;
@@ -59,8 +99,7 @@ int main(int argc, char** argv)
     SetProgramFolder(parser.value(QStringLiteral("ini-dir")));
     PrepareApplication(app);
     report::AllowOpeningFiles(false);
-    report::RedirectScreenToFile(out);
-    QFile::remove(out);
+    report::RedirectScreenToFile(partial.fileName());
 
     int rc = 0;
     try {
@@ -82,11 +121,18 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         shown << QString::fromUtf8(e.what());
     }
-    if (!shown.isEmpty() || !QFileInfo::exists(out)) {
+    if (shown.isEmpty() && QFileInfo(partial.fileName()).size() > 0) {
+        const QByteArray from = QFile::encodeName(partial.fileName());
+        if (::chmod(from.constData(), modeFor(out)) == 0 && std::rename(from.constData(), QFile::encodeName(out).constData()) == 0)
+            partial.setAutoRemove(false);
+        else
+            shown << QStringLiteral("the statement could not replace %1: %2").arg(out, QString::fromLocal8Bit(std::strerror(errno)));
+    } else if (shown.isEmpty()) {
+        shown << QStringLiteral("no file was written");
+    }
+    if (!shown.isEmpty()) {
         for (const QString& m : shown)
             err << m << "\n";
-        if (shown.isEmpty())
-            err << "no file was written\n";
         rc = 1;
     }
     Finalize(nullptr);

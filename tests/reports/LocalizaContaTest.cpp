@@ -4,7 +4,7 @@
 // the colours of the title row and the cells.
 
 #include "app/Shutdown.h"
-#include "app/UImg.h"
+#include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
 #include "platform/db/SqlConnection.h"
@@ -14,6 +14,7 @@
 #include "reports/LocalizaConta.h"
 #include "support/TestSupport.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -90,6 +91,22 @@ protected:
         return out;
     }
     static QString contaAtual(TFrmpesqconta& f) { return f.cdsLocDescon.FieldByName("CONTA")->AsString(); }
+    // Every title and every text of the grid is wholly visible in its column.
+    static void expectNothingCut(const TFrmpesqconta& f)
+    {
+        const QTableView* g = f.gridpesquisa;
+        const QFontMetrics titulo(g->horizontalHeader()->font()), celula(g->font());
+        const int margens = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        const QAbstractItemModel* m = g->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString t = m->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GT(g->columnWidth(c), titulo.horizontalAdvance(t) + 2) << t.toStdString();
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QString texto = m->index(r, c).data().toString();
+                EXPECT_GE(g->columnWidth(c), celula.horizontalAdvance(texto) + margens) << t.toStdString() << ": " << texto.toStdString();
+            }
+        }
+    }
 
     test::Installation inst{QStringList{"accounting.sql"}};
     ui::MessageRecorder messages;
@@ -180,12 +197,11 @@ TEST_F(ContaSearch, GridShowsTheStoredColumnsWithAmountsInTheDisplayFormat)
     ASSERT_EQ(m->columnCount(), titulos.size());
     for (int c = 0; c < titulos.size(); ++c)
         EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), titulos[c]);
+    // the stored widths are the least ones
     const std::pair<int, int> larguras[] = {{3, 55}, {8, 78}, {9, 36}, {10, 63}, {11, 70}};
     for (const auto& [coluna, largura] : larguras)
-        EXPECT_EQ(f.gridpesquisa->columnWidth(coluna), largura) << titulos[coluna].toStdString();
-    // "CONTA COMPLETA" is not cut
-    EXPECT_GE(f.gridpesquisa->columnWidth(2), QFontMetrics(f.gridpesquisa->horizontalHeader()->font())
-                                                  .horizontalAdvance("CONTA COMPLETA"));
+        EXPECT_GE(f.gridpesquisa->columnWidth(coluna), largura) << titulos[coluna].toStdString();
+    expectNothingCut(f);
     // the row of 12345-6: banco, conta, completa, empresa, recur, debit, credi, saldo, balco, tipo, grupo, código
     const int r = int(kTodas.indexOf("12345-6"));
     QStringList linha;
@@ -239,6 +255,66 @@ TEST_F(ContaSearch, TitleClickOrdersByThatColumnAndReturnsToTheFirstRow)
     // a new search orders by resource again
     f.btnprocura->click();
     EXPECT_EQ(contasDaGrade(f), kTodas);
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// Resource names with accents and wide letters, as a municipality writes them.
+class ContaSearchNomes : public ContaSearch {
+protected:
+    void SetUp() override
+    {
+        {
+            db::SqlConnection c;
+            test::Connect(c, inst.accountingDatabase());
+            db::SqlQuery q(&c);
+            const char* const nomes[][3] = {{"CONVÊNIO SAÚDE", "501-1", "0001050111"},
+                                            {"CÂMARA", "502-2", "0001050222"},
+                                            {"ÁGUA E ESGOTO", "503-3", "0001050333"},
+                                            {"MMMMMMMMMMMMMMMM", "504-4", "0001050444"},
+                                            {"câmara", "505-5", "0001050555"}};
+            for (const auto& n : nomes) {
+                q.SetSQL(QString::fromUtf8("INSERT INTO DESCON (BANCO, CONTA, BALCO, RECUR, VINGRUPO, VINCODIGO, SALDO, EMPRESA, CONTAC)"
+                                           " VALUES ('001', '%1', '111117', '%2', '001', '100', 1, 1, '%3')")
+                             .arg(QString::fromUtf8(n[1]), QString::fromUtf8(n[0]), QString::fromUtf8(n[2])));
+                q.ExecSQL();
+            }
+        }
+        ContaSearch::SetUp();
+    }
+    static QStringList recursos(const TFrmpesqconta& f)
+    {
+        QStringList out;
+        for (int r = 0; r < f.gridpesquisa->model()->rowCount(); ++r)
+            out << f.gridpesquisa->model()->index(r, 4).data().toString();
+        return out;
+    }
+};
+
+TEST_F(ContaSearchNomes, NamesAreInTheOrderOfThePortugueseAlphabetAndNeverCut)
+{
+    TFrmpesqconta f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    // accents and letter case beside the plain letter, not after Z
+    const QStringList ordem = {"", QString::fromUtf8("ÁGUA E ESGOTO"), "CAMARA", QString::fromUtf8("câmara"),
+                               QString::fromUtf8("CÂMARA"), QString::fromUtf8("CONVÊNIO SAÚDE"), "FPM", "ICMS",
+                               "MMMMMMMMMMMMMMMM", "PREVIDENCIA", "SAUDE"};
+    EXPECT_EQ(recursos(f), ordem);
+    expectNothingCut(f);
+
+    // the same order after a title click on RECUR, away and back
+    QHeaderView* titulos = f.gridpesquisa->horizontalHeader();
+    for (int coluna : {1, 4})
+        QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                          QPoint(titulos->sectionViewportPosition(coluna) + 5, titulos->height() / 2));
+    EXPECT_EQ(f.cdsLocDescon.IndexFieldNames(), "RECUR");
+    EXPECT_EQ(recursos(f), ordem);
+
+    // a search for one bank keeps the columns wide enough
+    f.editbanco->setText("104");
+    f.btnprocura->click();
+    EXPECT_EQ(recursos(f), QStringList({"CAMARA", "PREVIDENCIA"}));
+    expectNothingCut(f);
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 

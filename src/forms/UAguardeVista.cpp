@@ -1,4 +1,4 @@
-#include "app/UAguardeVista.h"
+#include "forms/UAguardeVista.h"
 
 #include "controls/EGauge.h"
 #include "platform/ui/Widgets.h"

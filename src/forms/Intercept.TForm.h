@@ -1,6 +1,7 @@
 #pragma once
-// The form base class: after a window built on it is shown, it asks the analytics client for a
-// page view named after the window's class, unless the class is one of ExcludeNames.
+// The form base class: after a window built on it is shown, it asks for a page view named after the
+// window's class, unless the class is one of ExcludeNames. The program connects the page view to its
+// analytics client at start-up (SetPageViewHook), so the forms know nothing of that client.
 
 #include <QShowEvent>
 #include <QString>
@@ -8,8 +9,10 @@
 
 // Class names for which no page view is recorded (compared exactly).
 const QStringList& ExcludeNames();
-// Records the page view of a window shown (unless excluded).
+// Records the page view of a window shown (unless excluded) through the hook; without one, nothing.
 void TFormPageView(const QString& className);
+using PageViewHook = void (*)(const QString& className);
+void SetPageViewHook(PageViewHook hook);
 
 template <class Base>
 class TForm : public Base {

@@ -1,6 +1,8 @@
-#include "app/Intercept.TForm.h"
+#include "forms/Intercept.TForm.h"
 
-#include "analytics/GoogleAnalytics.h"
+namespace {
+PageViewHook pageViewHook = nullptr;
+}
 
 const QStringList& ExcludeNames()
 {
@@ -17,7 +19,12 @@ const QStringList& ExcludeNames()
 
 void TFormPageView(const QString& className)
 {
-    if (ExcludeNames().contains(className))
+    if (!pageViewHook || ExcludeNames().contains(className))
         return;
-    Analytics()->PageView(className, className);
+    pageViewHook(className);
+}
+
+void SetPageViewHook(PageViewHook hook)
+{
+    pageViewHook = hook;
 }

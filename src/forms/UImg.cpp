@@ -1,6 +1,6 @@
-#include "app/UImg.h"
+#include "forms/UImg.h"
 
-static void initResources() { Q_INIT_RESOURCE(app); }
+static void initResources() { Q_INIT_RESOURCE(forms); }
 
 TDMImg* DMImg = nullptr;
 

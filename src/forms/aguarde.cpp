@@ -1,4 +1,4 @@
-#include "app/aguarde.h"
+#include "forms/aguarde.h"
 
 #include "platform/ui/Widgets.h"
 
