@@ -162,7 +162,7 @@ TEST(StatusConexao, AFailedTestTellsTheServersReasonOnStandardError)
     const QString missing = inst.programFolder() + "DADOS/ARQ2022/VELD2022.FDB";
     QString err = standardErrorOf([] { EXPECT_FALSE(StatusConexao("VELD2022.FDB", "DA")); });
     EXPECT_TRUE(err.contains(QString::fromUtf8("Teste de conexão com \"") + missing + "\" falhou: ")) << qPrintable(err);
-    EXPECT_TRUE(err.contains("No such file or directory")) << qPrintable(err);
+    EXPECT_TRUE(err.contains("Error while trying to open file")) << qPrintable(err);
 
     // another program holds the year's database
     QProcess holder;
