@@ -1,6 +1,6 @@
-// The real program, signalled once its databases are open: SIGTERM and SIGINT end it as closing
-// its main window does (the Firebird client library would otherwise take them over and leave it
-// running without connections).
+// The real programs, signalled once their databases are open (the Firebird client library would
+// otherwise take SIGTERM and SIGINT over and leave them running without connections): the program
+// ends as closing its main window does, the tools stop at once.
 
 #include "support/TestSupport.h"
 
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +29,37 @@ bool holdsOpen(qint64 pid, const QStringList& names)
     return true;
 }
 
+// Starts `program` and sends it `sig` as soon as it holds open the files named; then waits for
+// its end (a program still running after 30 s is killed). Nullptr when it never opened them.
+std::unique_ptr<QProcess> signalOnceOpen(const QString& program, const QStringList& args, const QStringList& names,
+                                         int sig, bool* ended)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(program, args);
+    if (!p->waitForStarted())
+        return nullptr;
+    bool open = false;
+    for (int i = 0; i < 6000 && !open && p->state() == QProcess::Running; ++i) {
+        open = holdsOpen(p->processId(), names);
+        if (!open)
+            QThread::msleep(5);
+    }
+    if (!open) {
+        p->kill();
+        p->waitForFinished();
+        ADD_FAILURE() << program.toStdString() << " never opened its databases: " << p->readAll().constData();
+        return nullptr;
+    }
+    ::kill(pid_t(p->processId()), sig);
+    *ended = p->waitForFinished(30000);
+    if (!*ended) {
+        p->kill();
+        p->waitForFinished();
+    }
+    return p;
+}
+
 TEST(StopSignals, AfterTheFirstConnectionTheProgramEndsAsWhenItsWindowCloses)
 {
     for (const int sig : {SIGTERM, SIGINT}) {
@@ -38,28 +70,39 @@ TEST(StopSignals, AfterTheFirstConnectionTheProgramEndsAsWhenItsWindowCloses)
         if (::link(QUORVEX23_PROGRAM, QFile::encodeName(program).constData()) != 0) {
             ASSERT_TRUE(QFile::copy(QUORVEX23_PROGRAM, program));
         }
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(program, QStringList());
-        ASSERT_TRUE(p.waitForStarted());
-        bool connected = false;
-        for (int i = 0; i < 600 && !connected && p.state() == QProcess::Running; ++i) {
-            connected = holdsOpen(p.processId(), {"/VELD2023.FDB", "/ZUQ_PCASP.FDB"});
-            if (!connected)
-                QThread::msleep(50);
-        }
-        ASSERT_TRUE(connected) << p.readAll().constData();
-        QThread::msleep(300);  // let it reach its message loop (a signal before that ends it as well)
-        ::kill(pid_t(p.processId()), sig);
-        const bool ended = p.waitForFinished(30000);
-        if (!ended) {
-            p.kill();
-            p.waitForFinished();
-        }
+        bool ended = false;
+        const auto p = signalOnceOpen(program, {}, {"/VELD2023.FDB", "/ZUQ_PCASP.FDB"}, sig, &ended);
+        ASSERT_TRUE(p);
         EXPECT_TRUE(ended) << "still running after the signal";
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAll().constData();
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().constData();
     }
+}
+
+// The tools end by the signal itself, at once, as any command-line program does; the statement
+// being written leaves nothing behind.
+TEST(StopSignals, TheToolsStopAtOnce)
+{
+    QTemporaryDir dir;
+    bool ended = false;
+    auto p = signalOnceOpen(SAMPLE_DB_PROGRAM, {"--out", dir.filePath("gerando"), "--scale", "20000"},
+                            {"/ZUQ_PCASP.FDB"}, SIGTERM, &ended);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(ended) << "sample-db still running after the signal";
+    EXPECT_EQ(p->exitStatus(), QProcess::CrashExit) << p->readAll().constData();
+
+    QString output;
+    ASSERT_EQ(test::Run(SAMPLE_DB_PROGRAM, {"--out", dir.filePath("municipio"), "--scale", "20000"}, &output), 0)
+        << qPrintable(output);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("saida")));
+    p = signalOnceOpen(STATEMENT_RENDER_PROGRAM,
+                       {"--ini-dir", dir.filePath("municipio"), "--quadro", "1", "--out", dir.filePath("saida/q1.pdf")},
+                       {"/VELD2023.FDB"}, SIGINT, &ended);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(ended) << "statement-render still running after the signal";
+    EXPECT_EQ(p->exitStatus(), QProcess::CrashExit) << p->readAll().constData();
+    EXPECT_EQ(QDir(dir.filePath("saida")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "platform/db/StopSignals.h"
 
+#include <QFile>
+
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <ibase.h>
 #include <unistd.h>
@@ -12,6 +16,8 @@ namespace {
 
 // Write end of the report pipe; -1: end the process.
 volatile sig_atomic_t g_reportFd = -1;
+// Removed before the process ends (empty: nothing).
+char g_partial[PATH_MAX] = {};
 
 extern "C" void onStopSignal(int sig)
 {
@@ -22,6 +28,8 @@ extern "C" void onStopSignal(int sig)
         errno = saved;
         return;
     }
+    if (g_partial[0])
+        ::unlink(g_partial);
     // The default action, taken once this handler returns (the signal is blocked until then).
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -54,6 +62,17 @@ void EndProcessOnStopSignals()
 {
     g_reportFd = -1;
     install();
+}
+
+void RemoveOnStopSignal(const QString& path)
+{
+    // The first byte goes last: a signal meanwhile sees no name or the whole one.
+    const QByteArray name = QFile::encodeName(path);
+    g_partial[0] = '\0';
+    if (name.isEmpty() || name.size() >= PATH_MAX)
+        return;
+    std::memcpy(g_partial + 1, name.constData() + 1, size_t(name.size()));
+    g_partial[0] = name[0];
 }
 
 int ReportStopSignals()

@@ -8,10 +8,14 @@
 // Call one of them once, at start, before the first connection: the library then keeps the
 // program's handler and calls it as well.
 
+#include <QString>
+
 namespace db {
 
-// The signals end the process as they would without the library (a command-line tool).
+// The signals end the process as they would without the library (a command-line tool). A file
+// the tool names with RemoveOnStopSignal (what it is writing) is removed first.
 void EndProcessOnStopSignals();
+void RemoveOnStopSignal(const QString& path);
 
 // The signals are reported on the returned descriptor, one byte (the signal's number) per
 // signal, for the program's event loop to end the program its own way. -1 when it could not be
