@@ -60,10 +60,12 @@ void EndOnStopSignals(ui::Application& app, TFrmPrincipal* principal)
         char drained[16];
         while (::read(fd, drained, sizeof drained) > 0) {
         }
-        // Also when it comes before the message loop runs (main() then leaves at once).
+        // Before the message loop runs main() leaves at once; a message box shown meanwhile has a
+        // loop of its own, which quit() leaves alone and exit() ends.
         app.Terminate();
         if (window)
             window->close();
+        QCoreApplication::exit(0);
     });
 }
 

@@ -62,16 +62,27 @@ std::unique_ptr<QProcess> signalOnceOpen(const QString& program, const QStringLi
 
 TEST(StopSignals, AfterTheFirstConnectionTheProgramEndsAsWhenItsWindowCloses)
 {
-    for (const int sig : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
-        test::Installation inst;
+    const struct {
+        const char* what;
+        bool withRules;
+        int sig;
+    } cases[] = {
+        {"running, SIGTERM", true, SIGTERM},
+        {"running, SIGINT", true, SIGINT},
+        // the year's database open, the start-up message on the missing rules database on screen
+        {"start-up message, SIGTERM", false, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Installation inst({"shell-minimal.sql"}, "2023", c.withRules);
         // The program finds VELD.INI in its own folder.
         const QString program = inst.programFolder() + "quorvex23";
         if (::link(QUORVEX23_PROGRAM, QFile::encodeName(program).constData()) != 0) {
             ASSERT_TRUE(QFile::copy(QUORVEX23_PROGRAM, program));
         }
+        const QStringList open = c.withRules ? QStringList{"/VELD2023.FDB", "/ZUQ_PCASP.FDB"} : QStringList{"/VELD2023.FDB"};
         bool ended = false;
-        const auto p = signalOnceOpen(program, {}, {"/VELD2023.FDB", "/ZUQ_PCASP.FDB"}, sig, &ended);
+        const auto p = signalOnceOpen(program, {}, open, c.sig, &ended);
         ASSERT_TRUE(p);
         EXPECT_TRUE(ended) << "still running after the signal";
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
