@@ -1,8 +1,9 @@
 // Statements 02, 04 and 05 on a large generated municipality: for each, the time from Imprimir to
-// the written PDF beside the time its SQL takes alone (every row fetched), as a ratio, and the peak
-// memory of the process that printed it.
+// the written PDF (or, with --xlsx, spreadsheet) beside the time its SQL takes alone (every row
+// fetched), as a ratio, and the peak memory of the process that printed it.
 //
-//   statements_bench [folder] [commitments]
+//   statements_bench [--xlsx] [folder] [commitments]
+//   statements_bench --sql 2|4|5 [exercise]   the statement's SQL texts, for Firebird's isql
 //
 // folder holds VELD.INI and the databases (sample-db's layout); when it has no VELD.INI they are
 // generated there first (default: <temp>/veld-bench-<commitments>/VELD_8, 200000 commitments).
@@ -16,6 +17,7 @@
 #include "data/TrataErros.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/report/Report.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -144,13 +146,16 @@ int umQuadro(ui::Application& app, const QString& pasta, int quadro, const QStri
         std::fprintf(stderr, "statement %d wrote no file\n", quadro);
         return 1;
     }
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    info.waitForFinished();
     int paginas = 0;
-    for (const QString& linha : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n'))
-        if (linha.startsWith(QLatin1String("Pages:")))
-            paginas = linha.mid(6).trimmed().toInt();
+    if (pdf.endsWith(QLatin1String(".pdf"))) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished();
+        for (const QString& linha : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n'))
+            if (linha.startsWith(QLatin1String("Pages:")))
+                paginas = linha.mid(6).trimmed().toInt();
+    }
+    const rtl::CNumericScope cNumbers;  // read back by the parent with a dot
     std::printf("%d %.3f %lld %.3f %d %ld %ld %lld\n", quadro, sqlSegundos, linhas, imprimeSegundos, paginas, peakKb(),
                 inicio, QFileInfo(pdf).size());
     Finalize(nullptr);
@@ -167,9 +172,22 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QStringList args = app.arguments().mid(1);
 
-    // the child: statements_bench --one N folder pdf
+    // the child: statements_bench --one N folder file
     if (args.value(0) == QLatin1String("--one"))
         return umQuadro(app, args.value(2), args.value(1).toInt(), args.value(3));
+    if (args.value(0) == QLatin1String("--sql")) {
+        for (const Consulta& c : consultas(args.value(1).toInt(), args.value(2, QStringLiteral("2023")))) {
+            QString sql = c.sql;
+            for (const QString& p : c.params) {
+                const int eq = int(p.indexOf(u'='));
+                sql.replace(u':' + p.left(eq), u'\'' + p.mid(eq + 1) + u'\'');
+            }
+            std::printf("%s;\n", qPrintable(sql));
+        }
+        return 0;
+    }
+    const bool xlsx = args.removeAll(QStringLiteral("--xlsx")) > 0;
+    const QString extensao = xlsx ? QStringLiteral("xlsx") : QStringLiteral("pdf");
 
     const int empenhos = args.size() > 1 ? args[1].toInt() : 200000;
     const QString pasta = !args.isEmpty() ? QDir(args[0]).absolutePath()
@@ -191,12 +209,13 @@ int main(int argc, char** argv)
 
     QTemporaryDir saida;
     std::printf("statements_bench: %s\n", qPrintable(pasta));
-    std::printf("  statement  SQL alone (rows)         Imprimir -> PDF (pages, size)   ratio   peak memory\n");
+    std::printf("  statement  SQL alone (rows)         Imprimir -> %-4s (pages, size)  ratio   peak memory\n",
+                xlsx ? "XLSX" : "PDF");
     int rc = 0;
     for (int quadro : {2, 4, 5}) {
         QProcess filho;
         filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QString pdf = QDir(saida.path()).filePath(QStringLiteral("q%1.pdf").arg(quadro));
+        const QString pdf = QDir(saida.path()).filePath(QStringLiteral("q%1.%2").arg(quadro).arg(extensao));
         filho.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--one"), QString::number(quadro), pasta, pdf});
         filho.waitForFinished(-1);

@@ -7,6 +7,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/report/Zip.h"
+#include "support/Spreadsheet.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -100,7 +101,39 @@ TEST_F(StatementRender, WritesStatements01And03)
     EXPECT_LT(rep::PdfText(path("q3-saldo.pdf")).count('\n'), rep::PdfText(path("q3.pdf")).count('\n'));
 }
 
-// Every number a sheet holds, as written in its XML: cell values and column widths.
+// The five statements of one generated municipality, each written once as PDF and as XLSX for the
+// spreadsheet tests.
+class StatementFiles : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        sample::Options o;
+        o.outDir = dir->path();
+        o.scale = sample::Scale::Small;
+        sample::Generate(o);
+        for (int quadro = 1; quadro <= 5; ++quadro)
+            for (const QString& out : {pdf(quadro), xlsx(quadro)}) {
+                const Saida s = render({"--ini-dir", dir->path(), "--quadro", QString::number(quadro), "--out", out});
+                failures += s.code == 0 ? QString() : s.err;
+            }
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(failures.isEmpty()) << failures.toStdString(); }
+    static QString pdf(int quadro) { return dir->filePath(QStringLiteral("q%1.pdf").arg(quadro)); }
+    static QString xlsx(int quadro) { return dir->filePath(QStringLiteral("q%1.xlsx").arg(quadro)); }
+    static QTemporaryDir* dir;
+    static QString failures;
+};
+
+QTemporaryDir* StatementFiles::dir = nullptr;
+QString StatementFiles::failures;
+
+// Every number a sheet holds, as written in its XML: cell values, column widths, row heights.
 QStringList SheetNumbers(const QString& xlsx)
 {
     QFile f(xlsx);
@@ -112,15 +145,16 @@ QStringList SheetNumbers(const QString& xlsx)
         const QString xml = QString::fromUtf8(report::ZipEntry(zip, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet)));
         if (xml.isEmpty())
             break;
-        static const QRegularExpression value(QStringLiteral("<v>([^<]*)</v>")), width(QStringLiteral(" width=\"([^\"]*)\""));
-        for (const QRegularExpression* re : {&value, &width})
+        static const QRegularExpression value(QStringLiteral("<v>([^<]*)</v>")), width(QStringLiteral(" width=\"([^\"]*)\"")),
+            height(QStringLiteral(" ht=\"([^\"]*)\""));
+        for (const QRegularExpression* re : {&value, &width, &height})
             for (auto m = re->globalMatch(xml); m.hasNext();)
                 numbers << m.next().captured(1);
     }
     return numbers;
 }
 
-TEST_F(StatementRender, SpreadsheetNumbersAreTheAmountsOfThePdfUnderBrazilianSettings)
+TEST_F(StatementFiles, SpreadsheetNumbersAreTheAmountsOfThePdfUnderBrazilianSettings)
 {
     // the test runs under pt_BR (decimal comma): a number in the sheet's XML must still be written
     // with a dot, or a spreadsheet program drops its cents
@@ -129,26 +163,71 @@ TEST_F(StatementRender, SpreadsheetNumbersAreTheAmountsOfThePdfUnderBrazilianSet
     static const QRegularExpression pdfAmount(QStringLiteral("-?\\d{1,3}(\\.\\d{3})*,\\d\\d\\b"));
     for (int quadro = 1; quadro <= 5; ++quadro) {
         SCOPED_TRACE(quadro);
-        const QString pdf = path(QStringLiteral("q%1.pdf").arg(quadro)), xlsx = path(QStringLiteral("q%1.xlsx").arg(quadro));
-        for (const QString& out : {pdf, xlsx}) {
-            const Saida s = render({"--ini-dir", dir.path(), "--quadro", QString::number(quadro), "--out", out});
-            ASSERT_EQ(s.code, 0) << s.err.toStdString();
-        }
-        QSet<QString> sheetAmounts;
-        const QStringList numbers = SheetNumbers(xlsx);
+        const QStringList numbers = SheetNumbers(xlsx(quadro));
         ASSERT_FALSE(numbers.isEmpty());
-        for (const QString& n : numbers) {
+        for (const QString& n : numbers)
             ASSERT_TRUE(xmlNumber.match(n).hasMatch()) << n.toStdString();
-            sheetAmounts.insert(rep::Money(n.toDouble()));
-        }
+        // the amounts are the numbers that are not dates (a day's serial is no amount)
+        const test::Sheet sheet = test::ReadSheet(xlsx(quadro));
+        ASSERT_TRUE(sheet.ok);
+        QSet<QString> sheetAmounts;
+        for (const test::SheetCell& c : sheet.cells)
+            if (c.number && !c.IsDate())
+                sheetAmounts.insert(rep::Money(c.raw.toDouble()));
         // every amount of the PDF, cents included, is a number of the sheet
-        const QString text = rep::PdfText(pdf);
+        const QString text = rep::PdfText(pdf(quadro));
         int amounts = 0;
         for (auto m = pdfAmount.globalMatch(text); m.hasNext(); ++amounts) {
             const QString amount = m.next().captured(0);
             EXPECT_TRUE(sheetAmounts.contains(amount)) << amount.toStdString();
         }
         EXPECT_GT(amounts, 0);
+    }
+}
+
+TEST_F(StatementFiles, SpreadsheetShowsEveryValueOfThePdfWholeAndTheTitleOnce)
+{
+    struct Caso {
+        const char* title;
+        const char* head;  // a column head
+        int tables;        // how many tables print it (once each, however many pages they take)
+    };
+    const Caso casos[] = {
+        {"QUADRO Nº 01 - DEMONSTRATIVO DE RESTOS A PAGAR - CONSOLIDADO", "PODER / ORGÃO", 1},
+        {"QUADRO Nº 02 - RELAÇÃO CONSOLIDADE RESTOS A PAGAR PROCESSADOS E NÃO PROCESSADOS NO EXERCÍCIO", "CREDOR", 3},
+        {"QUADRO Nº 03 - SALDOS BANCÁRIOS EM 31/12/20XX", "SALDO TOTAL", 1},
+        {"QUADRO Nº 04 - DEMONSTRAÇÃO DA ORIGEM E APLICAÇÃO DE RECURSOS NÃO CONSIGNADOS NO ORÇAMENTO", "Títulos", 1},
+        {"QUADRO Nº 05 - DEMONSTRATIVO DE CRÉDITOS ADICIONAIS", "TIPO DE CRÉDITO", 1},
+    };
+    static const QRegularExpression pdfDate(QStringLiteral("\\b\\d\\d/\\d\\d/\\d{4}\\b"));
+    for (int quadro = 1; quadro <= 5; ++quadro) {
+        SCOPED_TRACE(quadro);
+        const Caso& caso = casos[quadro - 1];
+        const test::Sheet sheet = test::ReadSheet(xlsx(quadro));
+        ASSERT_TRUE(sheet.ok);
+        EXPECT_EQ(sheet.name, QStringLiteral("Quadro 0%1").arg(quadro));
+
+        int titles = 0, heads = 0;
+        QSet<QString> dates;
+        for (const test::SheetCell& c : sheet.cells) {
+            titles += c.text == QString::fromUtf8(caso.title);
+            heads += c.text == QString::fromUtf8(caso.head);
+            if (c.IsDate())
+                dates.insert(test::Shown(c));
+        }
+        // every text and number wholly visible
+        EXPECT_EQ(test::CutCells(sheet), QStringList());
+        EXPECT_EQ(titles, 1);
+        EXPECT_EQ(heads, caso.tables);
+        // every date of the PDF is a date cell
+        const QString text = rep::PdfText(pdf(quadro));
+        for (auto m = pdfDate.globalMatch(text); m.hasNext();) {
+            const QString date = m.next().captured(0);
+            EXPECT_TRUE(dates.contains(date)) << date.toStdString();
+        }
+        if (quadro == 2 || quadro == 5) {
+            EXPECT_FALSE(dates.isEmpty());
+        }
     }
 }
 

@@ -24,6 +24,20 @@ enum ExportKind : unsigned {
     ekOther = 1u << 7,
 };
 
+// The kind of band a page item was laid out in. Page headers and footers, and titles repeated on a
+// new page, print on every page but belong once in a spreadsheet.
+enum class BandTag : quint8 {
+    Other,
+    Title,
+    RepeatedTitle,
+    PageHeader,
+    PageFooter,
+    Detail,
+    Summary,
+    GroupHeader,
+    GroupFooter,
+};
+
 struct FontSpec {
     QString family = QStringLiteral("Arial");  // as the layout names it; resolved when painting
     double size = 10;                          // points
@@ -44,6 +58,8 @@ struct PageItem {
     quint8 exportKind = ekText;
     bool numeric = false;   // a text showing an amount: `value` and `format` hold it for the spreadsheet
     bool clip = false;      // a text wider than its box: painted within the box (amounts never are)
+    BandTag band = BandTag::Other;
+    bool date = false;      // a text showing a date: `value` holds its day serial
     quint16 font = 0;       // index into PageList::fonts
     quint16 format = 0;     // index into PageList::formats
     QRgb color = 0xff000000;  // text colour, line colour, rectangle border colour

@@ -103,6 +103,20 @@ private:
     std::vector<QVariant> values_;
 };
 
+BandTag bandTag(const Band& band, bool titlePrinted)
+{
+    switch (band.Kind()) {
+    case BandKind::Title: return titlePrinted ? BandTag::RepeatedTitle : BandTag::Title;
+    case BandKind::Header: return BandTag::PageHeader;
+    case BandKind::Footer: return BandTag::PageFooter;
+    case BandKind::Detail: return BandTag::Detail;
+    case BandKind::Summary: return BandTag::Summary;
+    case BandKind::GroupHeader: return BandTag::GroupHeader;
+    case BandKind::GroupFooter: return BandTag::GroupFooter;
+    }
+    return BandTag::Other;
+}
+
 PageItem rectItem(float x, float y, float w, float h, QRgb fill, float pen, QRgb penColor)
 {
     PageItem item;
@@ -612,6 +626,9 @@ std::optional<Paginator::Instance> Paginator::layout(Band& band, BodyRun& run)
     double growth = 0;
     for (auto& c : band.Components)
         layoutComponent(*c, run, inst, geometry, growth);
+    const BandTag tag = bandTag(band, run.titlePrinted);
+    for (PageItem& item : inst.items)
+        item.band = tag;
     if (!band.Grows)
         growth = 0;
     if (growth > kEps) {
@@ -728,12 +745,20 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
 
     QString text;
     bool numeric = false;
+    bool date = false;
     double value = 0;
     QString format;
     if (auto* label = dynamic_cast<Label*>(&c)) {
         text = label->Caption;
     } else if (auto* dbText = dynamic_cast<DBText*>(&c)) {
         text = fieldText(*dbText, run, numeric, value, format);
+        // a date shown as the field shows it: the spreadsheet gets the day itself
+        const db::Field* f = run.source->Fields(fieldIndex_.value(dbText));
+        if (!text.isEmpty() && dbText->DisplayFormat.isEmpty()
+            && (f->DataType() == db::FieldType::Date || f->DataType() == db::FieldType::DateTime)) {
+            date = true;
+            value = rtl::DateTimeToSerial(f->AsDateTime());
+        }
     } else if (auto* calc = dynamic_cast<DBCalc*>(&c)) {
         const BandKind kind = calc->Owner()->Kind();
         __int128 sum = kind == BandKind::Header || kind == BandKind::Footer ? calc->placed_ : calc->sum_;
@@ -804,8 +829,13 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
             item.numeric = true;
             item.value = value;
             item.format = quint16(formatIndex);
-        } else if (measure_.MayExceed(out_, font, lines[i], c.Width)) {
-            item.clip = measure_.Width(out_, font, lines[i]) > c.Width + kEps;
+        } else {
+            if (date && lines.size() == 1) {
+                item.date = true;
+                item.value = value;
+            }
+            if (measure_.MayExceed(out_, font, lines[i], c.Width))
+                item.clip = measure_.Width(out_, font, lines[i]) > c.Width + kEps;
         }
         inst.items.push_back(std::move(item));
     }

@@ -1,15 +1,23 @@
 #pragma once
-// The spreadsheet output: every page's texts in cells of one sheet, rows by vertical position and
-// columns by horizontal position, amounts as numbers with their display format.
+// The spreadsheet output: the report's texts in one sheet named after the report, laid out as the
+// pages show them. Columns come from the edges of the texts' boxes and a text's cell is merged over
+// every column (and row) its box spans, so nothing is cut; columns are widened where a text needs more
+// than its box. Page headers and footers and titles repeated on later pages are written once. Amounts
+// are numbers with their display format, dates are date cells shown dd/mm/yyyy.
 
 #include "platform/report/PageList.h"
 #include "platform/report/Report.h"
 
 namespace report {
 
-// Writes `pages` to `path` (temporary file, then rename): raises EReportError naming the path.
-// The package's properties carry `settings.Author` and `settings.ApplicationName`; only the kinds
-// in `settings.ExportedKinds` are written (texts, here: the engine draws no images or bar codes).
+// Writes `pages` to `path` (under a temporary name, renamed at the end; a write that fails or is cut
+// short leaves nothing behind, here or in the temporary folder): raises EReportError naming the path. The package's properties carry `settings.Author`,
+// `settings.ApplicationName` and `title`; only the kinds in `settings.ExportedKinds` are written
+// (texts, here: the engine draws no images or bar codes).
 void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& settings, const QString& title);
+
+// The sheet name a spreadsheet program accepts for `title`: at most 31 characters, none of []:*?/\,
+// no apostrophe at either end; "Relatório" when nothing is left.
+QString SheetName(const QString& title);
 
 }  // namespace report

@@ -120,7 +120,17 @@ QByteArray ZipEntry(const QByteArray& zip, const QString& name)
     return QByteArray();
 }
 
-QByteArray ZipReplace(const QByteArray& zip, const QString& name, const QByteArray& content)
+ZipPart StoredPart(const QString& name, const QByteArray& content)
+{
+    ZipPart p;
+    p.name = name;
+    p.data = content;
+    p.crc = quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(content.constData()), uInt(content.size())));
+    p.size = quint32(content.size());
+    return p;
+}
+
+QByteArray ZipReplace(const QByteArray& zip, const std::vector<ZipPart>& parts)
 {
     std::vector<Entry> entries;
     qsizetype cdStart = 0, endAt = 0;
@@ -135,47 +145,53 @@ QByteArray ZipReplace(const QByteArray& zip, const QString& name, const QByteArr
         const auto it = std::upper_bound(starts.begin(), starts.end(), local);
         return it == starts.end() ? cdStart : *it;
     };
-    const quint32 crc = quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(content.constData()),
-                                      uInt(content.size())));
-    bool found = false;
+    size_t found = 0;
+    qsizetype extra = 0;
+    for (const ZipPart& p : parts)
+        extra += p.data.size();
     QByteArray out;
-    out.reserve(zip.size() + content.size());
+    out.reserve(zip.size() + extra);
     QByteArray central;
     for (const Entry& e : entries) {
         QByteArray rec = zip.mid(e.central, e.centralSize);
         put32(rec, 42, quint32(out.size()));
-        if (e.name == name) {
-            found = true;
-            const QByteArray nameBytes = name.toUtf8();
+        const auto part = std::find_if(parts.begin(), parts.end(), [&](const ZipPart& p) { return p.name == e.name; });
+        if (part != parts.end()) {
+            ++found;
+            const QByteArray nameBytes = part->name.toUtf8();
+            const quint16 method = part->deflated ? 8 : 0;
             QByteArray local(30, '\0');
             put32(local, 0, kLocalSig);
             put16(local, 4, 20);
             put16(local, 6, u16(zip, e.local + 6) & ~quint16(0x0008));  // sizes in the header, no descriptor
-            put16(local, 8, 0);
+            put16(local, 8, method);
             put16(local, 10, u16(zip, e.local + 10));
             put16(local, 12, u16(zip, e.local + 12));
-            put32(local, 14, crc);
-            put32(local, 18, quint32(content.size()));
-            put32(local, 22, quint32(content.size()));
+            put32(local, 14, part->crc);
+            put32(local, 18, quint32(part->data.size()));
+            put32(local, 22, part->size);
             put16(local, 26, quint16(nameBytes.size()));
             put16(local, 28, 0);
-            out += local + nameBytes + content;
+            out += local;
+            out += nameBytes;
+            out += part->data;
             put16(rec, 8, u16(rec, 8) & ~quint16(0x0008));
-            put16(rec, 10, 0);
-            put32(rec, 16, crc);
-            put32(rec, 20, quint32(content.size()));
-            put32(rec, 24, quint32(content.size()));
+            put16(rec, 10, method);
+            put32(rec, 16, part->crc);
+            put32(rec, 20, quint32(part->data.size()));
+            put32(rec, 24, part->size);
         } else {
-            out += zip.mid(e.local, spanEnd(e.local) - e.local);
+            out += QByteArrayView(zip).sliced(e.local, spanEnd(e.local) - e.local);
         }
         central += rec;
     }
-    if (!found)
+    if (found != parts.size())
         return QByteArray();
     QByteArray end = zip.mid(endAt);
     put32(end, 12, quint32(central.size()));
     put32(end, 16, quint32(out.size()));
-    out += central + end;
+    out += central;
+    out += end;
     return out;
 }
 

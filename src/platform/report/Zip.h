@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace report {
 
@@ -11,8 +12,19 @@ namespace report {
 // entry or cannot be read.
 QByteArray ZipEntry(const QByteArray& zip, const QString& name);
 
-// The archive with entry `name`'s content replaced by `content` (stored), every other entry copied
-// as it was; null when the archive cannot be read or has no such entry.
-QByteArray ZipReplace(const QByteArray& zip, const QString& name, const QByteArray& content);
+// A new content for an entry: stored as it is, or already compressed (raw deflate) with the checksum
+// and size of what it holds.
+struct ZipPart {
+    QString name;
+    QByteArray data;
+    bool deflated = false;
+    quint32 crc = 0;   // of the uncompressed content
+    quint32 size = 0;  // uncompressed
+};
+ZipPart StoredPart(const QString& name, const QByteArray& content);
+
+// The archive with the named entries' contents replaced, every other entry copied as it was; null
+// when the archive cannot be read or lacks one of the entries.
+QByteArray ZipReplace(const QByteArray& zip, const std::vector<ZipPart>& parts);
 
 }  // namespace report

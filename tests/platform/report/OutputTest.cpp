@@ -3,16 +3,19 @@
 // formats that cannot apply, files that cannot be written.
 
 #include "ReportTestSupport.h"
+#include "support/Spreadsheet.h"
 
 #include "platform/report/Fonts.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportErrors.h"
+#include "platform/report/XlsxWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QMap>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -202,6 +205,173 @@ TEST(ReportOutput, XlsxHoldsTextsAndAmountsAsNumbers)
     EXPECT_TRUE(unzipped(path, "docProps/core.xml").contains(QStringLiteral("<dc:creator>%1</dc:creator>").arg(kAuthor)));
 }
 
+// A report of several pages as the statements make them: a page header with the title and the
+// column heads (one wrapped), dates, names wider than their box, amounts, a list whose title repeats
+// on every page it continues on, and a page footer.
+const char* const kPagesLayout = R"json({
+  "name": "Relatorio", "title": "Pagamentos: 31/12/2023",
+  "page": {"size": "A4", "orientation": "landscape", "margins": {"top": 6.35, "bottom": 6.35, "left": 4, "right": 4}},
+  "pipeline": "T",
+  "bands": {
+    "header": {"height": 22, "components": [
+      {"type": "label", "caption": "DEMONSTRATIVO DE PAGAMENTOS", "width": 289, "height": 6, "align": "center",
+       "font": {"family": "Arial", "size": 12, "bold": true}},
+      {"type": "label", "caption": "DATA", "left": 2, "top": 12, "width": 20, "height": 4, "align": "center",
+       "font": {"family": "Times New Roman", "size": 7, "bold": true}},
+      {"type": "label", "caption": "CREDOR", "left": 25, "top": 12, "width": 20, "height": 4,
+       "font": {"family": "Times New Roman", "size": 7, "bold": true}},
+      {"type": "label", "caption": "VALOR PROCESSADO R$", "left": 170, "top": 10, "width": 20, "height": 9, "align": "center",
+       "wordWrap": true, "font": {"family": "Times New Roman", "size": 7, "bold": true}}]},
+    "detail": {"height": 4, "components": [
+      {"type": "dbtext", "field": "DATA", "left": 2, "top": 0.5, "width": 20, "height": 3, "align": "center",
+       "font": {"family": "Times New Roman", "size": 7}},
+      {"type": "dbtext", "field": "NOME", "left": 25, "top": 0.5, "width": 20, "height": 3,
+       "font": {"family": "Times New Roman", "size": 7}},
+      {"type": "dbtext", "field": "VALOR", "left": 170, "top": 0.5, "width": 20, "height": 3, "align": "right",
+       "displayFormat": "#,0.00;-#,0.00", "font": {"family": "Times New Roman", "size": 7}}]},
+    "summary": {"height": 5, "components": [
+      {"type": "subreport", "name": "lista", "width": 289, "height": 5, "pipeline": "L", "titleEveryPage": true,
+       "bands": {"title": {"height": 6, "components": [
+                   {"type": "label", "caption": "ANULAÇÕES DO EXERCÍCIO", "left": 2, "width": 100, "height": 5,
+                    "font": {"family": "Arial", "size": 8, "bold": true}}]},
+                 "detail": {"height": 4, "components": [
+                   {"type": "dbtext", "field": "VALOR", "left": 170, "top": 0.5, "width": 20, "height": 3, "align": "right",
+                    "displayFormat": "#,0.00;-#,0.00", "font": {"family": "Times New Roman", "size": 7}}]}}}]},
+    "footer": {"height": 6, "components": [
+      {"type": "label", "caption": "Emitido pelo VELD", "left": 2, "width": 60, "height": 4,
+       "font": {"family": "Arial", "size": 7}}]}
+  }})json";
+
+TEST(ReportOutput, XlsxKeepsEveryTextWholeAndPageHeadsOnce)
+{
+    report::AllowOpeningFiles(false);
+    std::vector<QVariantList> rows, list;
+    for (int i = 0; i < 120; ++i)
+        rows.push_back({QDate(2023, 1, 1).addDays(i), i % 3 ? QStringLiteral("Ana") : QStringLiteral("Construtora Alvorada do Vale Ltda."),
+                        1000.25 * i});
+    for (int i = 0; i < 60; ++i)
+        list.push_back({-10.5 * i});
+    auto t = rt::Table({{"DATA", db::FieldType::Date}, {"NOME", db::FieldType::String, 60}, {"VALOR", db::FieldType::Float}}, rows);
+    auto l = rt::Table({{"VALOR", db::FieldType::Float}}, list);
+    Report r;
+    r.LoadFromJson(kPagesLayout);
+    r.SetPipeline("T", t.get());
+    r.SetPipeline("L", l.get());
+    r.Xlsx.ExportedKinds = report::ekText;
+    const PageList pages = r.Paginate();
+    ASSERT_GE(pages.pages.size(), 4u);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pagamentos.xlsx");
+    r.WriteFile(pages, path, report::FileFormat::Xlsx);
+
+    const test::Sheet sheet = test::ReadSheet(path);
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.name, "Pagamentos- 31-12-2023");
+    EXPECT_EQ(test::CutCells(sheet), QStringList());
+    QMap<QString, int> texts;
+    QList<double> dates, amounts;
+    for (const test::SheetCell& c : sheet.cells) {
+        if (!c.number)
+            ++texts[c.text];
+        else if (c.IsDate())
+            dates << c.value;
+        else
+            amounts << c.value;
+    }
+    // what every page prints is in the sheet once: the title, the heads (the wrapped one in one
+    // cell), the list's title, the footer
+    for (const char* once : {"DEMONSTRATIVO DE PAGAMENTOS", "DATA", "CREDOR", "VALOR PROCESSADO R$", "ANULAÇÕES DO EXERCÍCIO",
+                             "Emitido pelo VELD"})
+        EXPECT_EQ(texts.value(QString::fromUtf8(once)), 1) << once;
+    // every row once, its date a date cell (the day's serial, shown dd/mm/yyyy) and its amount a number
+    ASSERT_EQ(dates.size(), 120);
+    EXPECT_EQ(dates.first(), 44927);  // 1 January 2023
+    EXPECT_EQ(dates.last(), 44927 + 119);
+    EXPECT_EQ(amounts.size(), 180);
+    for (const test::SheetCell& c : sheet.cells) {
+        if (c.IsDate()) {
+            EXPECT_EQ(c.format, "dd/mm/yyyy");
+        }
+    }
+    // the heads stand above the first row, the names (wider than their box in the pages) whole
+    const test::SheetCell* head = nullptr;
+    for (const test::SheetCell& c : sheet.cells)
+        if (c.text == "VALOR PROCESSADO R$")
+            head = &c;
+    ASSERT_TRUE(head);
+    EXPECT_TRUE(head->wrap);
+    EXPECT_EQ(texts.value("Construtora Alvorada do Vale Ltda."), 40);
+}
+
+TEST(ReportOutput, XlsxOfAReportWithoutRowsIsAnEmptySheet)
+{
+    report::AllowOpeningFiles(false);
+    QTemporaryDir dir;
+    Fixture f(0);
+    f.writeTo(dir.filePath("vazio.xlsx"));
+    EXPECT_EQ(rt::Output("unzip", {"-tq", dir.filePath("vazio.xlsx")}).left(2), "No");
+    const test::Sheet sheet = test::ReadSheet(dir.filePath("vazio.xlsx"));
+    EXPECT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.name, "Quadro de teste");
+    EXPECT_TRUE(sheet.cells.empty());
+}
+
+TEST(ReportOutput, SheetNamesFollowTheSpreadsheetRules)
+{
+    struct Case {
+        const char* title;
+        const char* sheet;
+    };
+    const Case cases[] = {
+        {"Quadro 02", "Quadro 02"},
+        {"Saldos em 31/12/2023", "Saldos em 31-12-2023"},
+        {"[Anexo]: a*b?c\\d", "-Anexo-- a-b-c-d"},
+        {"Demonstração da origem e aplicação de recursos", "Demonstração da origem e aplica"},
+        {"'Quadro'", "Quadro"},
+        {"", "Relatório"},
+        {"  ''  ", "Relatório"},
+        {"Demonstração dos créditos em a😀 abertos", "Demonstração dos créditos em a"},  // not half a character
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(report::SheetName(QString::fromUtf8(c.title)), QString::fromUtf8(c.sheet)) << c.title;
+}
+
+TEST(ReportOutput, XlsxWriteKilledHalfwayLeavesNothingBehind)
+{
+    // a write that exceeds the file size limit is ended by the system (SIGXFSZ) as a full disk
+    // or a kill would end it: no temporary folder or file may stay, in the temporary folder
+    // or beside the file
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // the death test runs this test again in a new process, which uses the first one's folder
+    const char* const kFolder = "VELD_TEST_KILLED_WRITE_DIR";
+    std::unique_ptr<QTemporaryDir> dir;
+    if (!qEnvironmentVariableIsSet(kFolder)) {
+        dir = std::make_unique<QTemporaryDir>();
+        QDir(dir->path()).mkdir("temp");
+        QDir(dir->path()).mkdir("out");
+        qputenv(kFolder, dir->path().toUtf8());
+    }
+    const QString root = qEnvironmentVariable(kFolder);
+    EXPECT_EXIT(
+        {
+            qputenv("TMPDIR", (root + "/temp").toUtf8());
+            report::AllowOpeningFiles(false);
+            Fixture f(20000);
+            const PageList pages = f.report.Paginate();
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 16 * 1024;
+            setrlimit(RLIMIT_FSIZE, &small);
+            f.report.WriteFile(pages, root + "/out/grande.xlsx", report::FileFormat::Xlsx);
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGXFSZ), "");
+    EXPECT_EQ(QDir(root + "/temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(root + "/out").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    qunsetenv(kFolder);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bad input
 
@@ -235,6 +405,9 @@ TEST(ReportBadInput, LayoutErrorsNameWhatIsWrong)
         {R"({"device": "fax"})", "fax"},
         {R"({"bands": {"detail": {"height": "alto"}}})", "height"},
         {R"({"bands": )", "JSON"},
+        {R"({"preview": {"zoom": 1e29}})", "zoom fora de 10 a 800"},  // beyond an int
+        {R"({"preview": {"zoom": -3e9}})", "zoom fora de 10 a 800"},
+        {R"({"preview": {"zoom": 801}})", "zoom fora de 10 a 800"},
     };
     for (const Case& c : cases) {
         Report r;
