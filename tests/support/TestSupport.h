@@ -58,6 +58,21 @@ private:
     QString out_;
 };
 
+// A TCP socket on a free port of 127.0.0.1, closed when it goes. A listening one has the kernel
+// take connections that nobody ever answers.
+class LoopbackSocket {
+public:
+    explicit LoopbackSocket(bool listening);
+    ~LoopbackSocket();
+    LoopbackSocket(const LoopbackSocket&) = delete;
+    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
 // Runs a program and waits; its exit code (-1 when it could not run). Output in *output.
 int Run(const QString& program, const QStringList& args, QString* output = nullptr,
         const QStringList& extraEnv = {}, int timeoutMs = 120000);
