@@ -21,11 +21,8 @@ Section read(const ini::IniFile& f, const QString& section)
 {
     Section s;
     s.keys = f.ReadSection(section);
-    for (const QString& k : s.keys) {
+    for (const QString& k : s.keys)
         s.values << f.ReadString(section, k, QStringLiteral("(none)"));
-        f.ReadInteger(section, k, -1);
-        f.ReadBool(section, k, false);
-    }
     return s;
 }
 

@@ -15,6 +15,11 @@
 #include <clocale>
 #include <stdexcept>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace test {
 
 void UseBrazilianSettings()
@@ -118,6 +123,23 @@ bool PrivateServer::stop()
 QString PrivateServer::database(const QString& path) const
 {
     return QStringLiteral("localhost/%1:").arg(port_) + path;
+}
+
+LoopbackSocket::LoopbackSocket(bool listening) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || (listening && ::listen(fd_, 8) != 0))
+        return;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+}
+
+LoopbackSocket::~LoopbackSocket()
+{
+    ::close(fd_);
 }
 
 Exit Execute(const QString& program, const QStringList& args, const QStringList& extraEnv, int timeoutMs, bool merged)
