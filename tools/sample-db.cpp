@@ -2,6 +2,7 @@
 
 #include "SampleData.h"
 
+#include "platform/db/StopSignals.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,8 @@ int fail(const QString& message)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Ctrl+C or SIGTERM stops it at once (a database left half made is replaced with --force).
+    db::EndProcessOnStopSignals();
     sample::Options options;
     options.scale = sample::Scale::Demo;
     const QStringList args = QCoreApplication::arguments();

@@ -8,11 +8,13 @@
 // 2 for a bad command line, or an FILE that exists and is not a regular file (a device, a folder, a
 // link), which is never touched. The statement is written beside FILE under a temporary name and
 // replaces FILE only once it is complete: a statement that stops leaves the previous FILE as it was.
+// SIGINT and SIGTERM end it at once, by the signal, removing the statement written so far.
 
 #include "app/Shutdown.h"
 #include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
+#include "platform/db/StopSignals.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Application.h"
@@ -87,6 +89,9 @@ int main(int argc, char** argv)
         return 1;
     }
     partial.close();
+    // Ctrl+C or a service manager's SIGTERM stops it at once, leaving nothing of the statement.
+    db::RemoveOnStopSignal(partial.fileName());
+    db::EndProcessOnStopSignals();
 
     // Every message the program would show is written out; each one means the statement stopped.
     QStringList shown;

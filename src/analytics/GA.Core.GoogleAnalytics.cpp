@@ -12,7 +12,6 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -22,6 +21,7 @@
 #include <chrono>
 #include <curl/curl.h>
 #include <functional>
+#include <optional>
 #include <sys/utsname.h>
 #include <thread>
 
@@ -253,21 +253,16 @@ TGoogleAnalytics::TGoogleAnalytics(const QString& AGooglePropertyID, const QStri
 
 void TGoogleAnalytics::readConfiguration()
 {
-    std::unique_ptr<ini::IniFile> file;
-    bool writable = false;
-    guarded([&] {
-        const QString path = VeldIniPath();
-        file = std::make_unique<ini::IniFile>(path);
-        // A file that exists but could not be read is never rewritten from the little we got.
-        writable = file->Loaded() || !QFileInfo::exists(path);
-    });
+    // Read once; a file that exists but cannot be read is neither read nor rewritten.
+    std::optional<ini::IniFile> file;
+    guarded([&] { file.emplace(AbrirVeldIni()); });
     // Each key on its own: written first when missing, then read back.
     const auto seeded = [&](const QString& key, const std::function<QString()>& seed, const QString& fallback) {
         QString value;
         guarded([&] {
             if (!file)
                 return;
-            if (writable && !file->ValueExists(kSection, key))
+            if (!file->ValueExists(kSection, key))
                 file->WriteString(kSection, key, seed());
             value = file->ReadString(kSection, key, fallback);
         });
@@ -282,8 +277,7 @@ void TGoogleAnalytics::readConfiguration()
             return;
         if (!file->ValueExists(kSection, QStringLiteral("first_open"))) {
             FFirstOpen = true;
-            if (writable)
-                file->WriteString(kSection, QStringLiteral("first_open"), QStringLiteral("N"));
+            file->WriteString(kSection, QStringLiteral("first_open"), QStringLiteral("N"));
         } else {
             FFirstOpen = file->ReadString(kSection, QStringLiteral("first_open"), QStringLiteral("S")) == QLatin1String("S");
         }

@@ -7,12 +7,16 @@
 #include "forms/UImg.h"
 #include "data/BaseDados.h"
 #include "errors/uAppException.h"
+#include "platform/db/StopSignals.h"
 #include "platform/report/Fonts.h"
 #include "platform/ui/Application.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QTranslator>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +48,25 @@ void PrepareApplication(ui::Application& app)
     report::InstallFontSubstitutions();
     app.setQuitOnLastWindowClosed(false);
     SetPageViewHook([](const QString& className) { Analytics()->PageView(className, className); });
+}
+
+void EndOnStopSignals(ui::Application& app, TFrmPrincipal* principal)
+{
+    const int fd = db::ReportStopSignals();
+    if (fd < 0)
+        return;
+    auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [fd, &app, window = QPointer<TFrmPrincipal>(principal)] {
+        char drained[16];
+        while (::read(fd, drained, sizeof drained) > 0) {
+        }
+        // Before the message loop runs main() leaves at once; a message box shown meanwhile has a
+        // loop of its own, which quit() leaves alone and exit() ends.
+        app.Terminate();
+        if (window)
+            window->close();
+        QCoreApplication::exit(0);
+    });
 }
 
 void Finalize(TFrmPrincipal* principal)

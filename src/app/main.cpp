@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     ui::Application app(argc, argv);
     PrepareApplication(app);
     auto* principal = new TFrmPrincipal();
+    EndOnStopSignals(app, principal);
     new Tdm(&app);
     if (app.Terminated()) {
         Finalize(principal);

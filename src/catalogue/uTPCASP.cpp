@@ -26,7 +26,12 @@ const QStringList& UFStrings()
 
 std::optional<TPCASPUF> StringToUF(const QString& code)
 {
-    const int i = int(UFStrings().indexOf(code.toUpper()));
+    // ASCII letters only: Unicode upper-casing makes "ı" (dotless i) an I and "ſ" (long s) an S.
+    QString upper = code;
+    for (QChar& c : upper)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    const int i = int(UFStrings().indexOf(upper));
     if (i < 0)
         return std::nullopt;
     return TPCASPUF(i);

@@ -24,8 +24,9 @@ constexpr int kNumUF = UfTO + 1;
 
 // The two-letter codes in the order of TPCASPUF.
 const QStringList& UFStrings();
-// The unit of a code, letter case ignored ("mg" is UfMG); no value for a code that is none of the
-// 27. Per-state tables answer such a code with the value most states have.
+// The unit of a code, letter case of the ASCII letters ignored ("mg" is UfMG, "ſp" is none); no
+// value for a code that is none of the 27. Per-state tables answer such a code with the value most
+// states have.
 std::optional<TPCASPUF> StringToUF(const QString& code);
 
 template <typename T>

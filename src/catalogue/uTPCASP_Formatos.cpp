@@ -36,14 +36,16 @@ const TPorUF<const char*> TPCASPSubdesdobroDespesa = {
     "00",   "00",       "00", "0000", "00", "00", "000000", "00", "000000", "00", "00", "00", "00000000",
 };
 
-// Splits at each delimiter the way the suite's delimited texts are read: blanks separate parts
-// too, a part between double quotes stays whole (a doubled quote inside stands for one), and a
-// delimiter at the very end adds an empty part.
+// Splits at each delimiter the way the suite's delimited texts are read: blanks (any control
+// character) separate parts too, a part between double quotes stays whole (a doubled quote inside
+// stands for one), a delimiter at the very end adds an empty part, and a NUL character ends the
+// text, as it ends a zero-terminated one.
 static QStringList delimitedText(const QString& value, QChar delimitador)
 {
     QStringList out;
-    const int n = int(value.size());
-    auto branco = [&](int i) { return i < n && value[i] != QChar(0) && value[i] <= QChar(u' '); };
+    const qsizetype nul = value.indexOf(QChar(0));
+    const int n = int(nul >= 0 ? nul : value.size());
+    auto branco = [&](int i) { return i < n && value[i] <= QChar(u' '); };
     int p = 0;
     while (branco(p))
         ++p;

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QValidator>
 
 using namespace dateed;
 
@@ -77,8 +78,31 @@ void TEvBtnDateEdit::paintEvent(QPaintEvent*)
 // ---------------------------------------------------------------------------------------------
 // TEvDateEdit
 
+namespace {
+
+// The year takes four digits also while the edit has no mask (text set by the program): the
+// digits beyond the fourth are dropped, as the mask drops them, so a text never shows a year its
+// value does not hold.
+class YearDigits : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        const QChar sep = rtl::DateSeparator();
+        const QString cut = CutYearDigits(input, sep);
+        if (cut.size() != input.size()) {
+            pos = int(CutYearDigits(input.left(pos), sep).size());
+            input = cut;
+        }
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
 TEvDateEdit::TEvDateEdit(QWidget* parent) : QLineEdit(parent)
 {
+    setValidator(new YearDigits(this));
     FWinBack = new QWidget(this);
     FWinBack->setObjectName(QStringLiteral("FWinBack"));
     FButton = new TEvBtnDateEdit(FWinBack);
@@ -186,7 +210,9 @@ void TEvDateEdit::SetDateText(const QString& value)
 
 void TEvDateEdit::SetDateValue(double date)
 {
-    FDate = date;
+    // A value outside the calendar (NaN included) is no date: the edit holds none rather than a
+    // number its text cannot show.
+    FDate = SerialToDate(date).isValid() ? date : EMPTYDATE;
     DateChange();
 }
 

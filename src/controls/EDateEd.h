@@ -69,7 +69,7 @@ public:
     void SetOverCentury(int value);
 
     // The date as text in the display format ("00/00/0000" when there is none) and as a day serial
-    // (EMPTYDATE when there is none).
+    // (EMPTYDATE when there is none; a value set outside the years 1 to 9999 is none).
     QString DateText() const;
     void SetDateText(const QString& text);
     double DateValue() const { return FDate; }

@@ -16,12 +16,11 @@ double DateToSerial(const QDate& date)
 
 QDate SerialToDate(double serial)
 {
-    if (serial == EMPTYDATE || !std::isfinite(serial))
+    // EMPTYDATE lies outside the calendar's range, so it gives no date either.
+    QDateTime dt;
+    if (!rtl::TrySerialToDateTime(std::trunc(serial), dt))
         return QDate();
-    const QDate d = rtl::SerialToDateTime(std::trunc(serial)).date();
-    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
-        return QDate();
-    return d;
+    return dt.date();
 }
 
 QString GetFormatMask(QChar sep, bool century)
@@ -59,6 +58,20 @@ QString ExtractInvalidChar(const QString& s, QChar sep)
     return out;
 }
 
+QString CutYearDigits(const QString& s, QChar sep)
+{
+    QString out;
+    int seps = 0, yearDigits = 0;
+    for (QChar c : s) {
+        if (c == sep)
+            ++seps;
+        else if (seps == 2 && c >= u'0' && c <= u'9' && ++yearDigits > 4)
+            continue;
+        out += c;
+    }
+    return out;
+}
+
 QString GetMemberDate(const QString& s, int n, QChar sep)
 {
     int member = 1;
@@ -89,7 +102,7 @@ int Val(const QString& s)
 
 QString FormatStrDate(const QString& s, QChar sep, int overCentury, int currentYear)
 {
-    const QString clean = ExtractInvalidChar(s, sep) + sep + sep;
+    const QString clean = ExtractInvalidChar(CutYearDigits(s, sep), sep) + sep + sep;
     const QString day = (QStringLiteral("00") + GetMemberDate(clean, 1, sep)).right(2);
     const QString month = (QStringLiteral("00") + GetMemberDate(clean, 2, sep)).right(2);
     QString year = GetMemberDate(clean, 3, sep);

@@ -31,11 +31,14 @@ QString FormatDateValue(double date, QChar sep, bool century);
 
 // Only the digits and the separator (characters above code 255 dropped).
 QString ExtractInvalidChar(const QString& s, QChar sep);
+// The text without the year's digits beyond the fourth (the year is what follows the second
+// separator): what the four-digit mask lets through, so that text and value tell the same year.
+QString CutYearDigits(const QString& s, QChar sep);
 // The n-th member (from 1) between separators; empty when missing.
 QString GetMemberDate(const QString& s, int n, QChar sep);
-// Normalises a typed text to "dd/mm/yyyy": two-digit day and month, a year completed with the
-// leading digits of the current year (or of the year a century before, for two-digit years above
-// overCentury when overCentury is not 0).
+// Normalises a typed text to "dd/mm/yyyy": two-digit day and month, a year of at most its first
+// four digits completed with the leading digits of the current year (or of the year a century
+// before, for two-digit years above overCentury when overCentury is not 0).
 QString FormatStrDate(const QString& s, QChar sep, int overCentury, int currentYear);
 
 // The whole number in a member: blanks removed; empty or not a number reads 0.

@@ -42,6 +42,7 @@ const QString Tdm::CabRelSql = QStringLiteral(
 namespace {
 
 const QString kErroBase = QStringLiteral("Erro na Base de Dados");
+const QString kVeld = QStringLiteral("VELD");
 
 db::FieldDef fd(const char* name, db::FieldType type, int size = 0, bool required = false, bool readOnly = false)
 {
@@ -153,27 +154,30 @@ void Tdm::DataModuleCreate()
     Exercicio = qrCliente.FieldByName(QStringLiteral("mexer"))->AsString();
 }
 
+// Each connection reads the configuration once, afresh.
 void Tdm::ConexaoBeforeConnect(db::SqlConnection& Sender)
 {
-    const QString ano = LerVeld(QStringLiteral("ano"));
-    QString dll = LerVeld(QStringLiteral("DLL"));
+    const ini::IniFile veld = AbrirVeldIni();
+    const QString ano = veld.ReadString(kVeld, QStringLiteral("ano"), QString());
+    QString dll = veld.ReadString(kVeld, QStringLiteral("DLL"), QString());
     mexer = ano;
-    if (!StatusConexao(QStringLiteral("VELD") + ano + QStringLiteral(".FDB"), QStringLiteral("D")))
+    if (!StatusConexao(QStringLiteral("VELD") + ano + QStringLiteral(".FDB"), QStringLiteral("D"), veld))
         finalizar(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
     if (dll.isEmpty())
         dll = QStringLiteral("gds32.DLL");
     Sender.LibraryName = ProgramFolder() + QStringLiteral("dbexpida30.dll");
-    Sender.SetParam(QStringLiteral("DataBase"), CaminhoDB(QStringLiteral("B")) + QStringLiteral("VELD") + ano +
+    Sender.SetParam(QStringLiteral("DataBase"), CaminhoDB(QStringLiteral("B"), veld) + QStringLiteral("VELD") + ano +
                                                     QStringLiteral(".FDB"));
     Sender.VendorLib = dll;
 }
 
 void Tdm::ConexaoAntBeforeConnect(db::SqlConnection& Sender)
 {
-    const QString ano = LerVeld(QStringLiteral("ano"));
-    QString dll = LerVeld(QStringLiteral("DLL"));
+    const ini::IniFile veld = AbrirVeldIni();
+    const QString ano = veld.ReadString(kVeld, QStringLiteral("ano"), QString());
+    QString dll = veld.ReadString(kVeld, QStringLiteral("DLL"), QString());
     const QString anterior = QString::number(rtl::StrToInt(ano) - 1);
-    if (!StatusConexao(QStringLiteral("VELD") + anterior + QStringLiteral(".FDB"), QStringLiteral("DA"))) {
+    if (!StatusConexao(QStringLiteral("VELD") + anterior + QStringLiteral(".FDB"), QStringLiteral("DA"), veld)) {
         ui::MessageDlg(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios "
                                       "ficarão incompletos sem essas informações!"),
                        ui::MsgDlgType::Information, ui::mbOK);
@@ -183,7 +187,7 @@ void Tdm::ConexaoAntBeforeConnect(db::SqlConnection& Sender)
         dll = QStringLiteral("gds32.DLL");
     Sender.LibraryName = ProgramFolder() + QStringLiteral("dbexpida.dll");
     Sender.VendorLib = dll;
-    Sender.SetParam(QStringLiteral("DataBase"), CaminhoDB(QStringLiteral("BA")) + QStringLiteral("VELD") + anterior +
+    Sender.SetParam(QStringLiteral("DataBase"), CaminhoDB(QStringLiteral("BA"), veld) + QStringLiteral("VELD") + anterior +
                                                     QStringLiteral(".FDB"));
 }
 
@@ -195,13 +199,14 @@ void Tdm::ConexaoPCASPBeforeConnect(db::SqlConnection& Sender)
             "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (dbxfb.dlll) !!! "
             "\r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a opção "
             "\"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado."));
-    LerVeld(QStringLiteral("ano"), QStringLiteral("2007"));
-    QString dll = LerVeld(QStringLiteral("DLL"), QStringLiteral("FBCLIENT.DLL"));
+    const ini::IniFile veld = AbrirVeldIni();
+    veld.ReadString(kVeld, QStringLiteral("ano"), QStringLiteral("2007"));
+    QString dll = veld.ReadString(kVeld, QStringLiteral("DLL"), QStringLiteral("FBCLIENT.DLL"));
     if (dll.isEmpty())
         dll = QStringLiteral("FBCLIENT.DLL");
-    if (StatusConexao(QStringLiteral("ZUQ_PCASP.FDB"), QStringLiteral("TD"))) {
+    if (StatusConexao(QStringLiteral("ZUQ_PCASP.FDB"), QStringLiteral("TD"), veld)) {
         Sender.VendorLib = dll;
-        Sender.SetParam(QStringLiteral("DataBase"), CaminhoDB(QStringLiteral("TB")) + QStringLiteral("ZUQ_PCASP.FDB"));
+        Sender.SetParam(QStringLiteral("DataBase"), CaminhoDB(QStringLiteral("TB"), veld) + QStringLiteral("ZUQ_PCASP.FDB"));
         Sender.SetParam(QStringLiteral("ServerCharSet"), QStringLiteral("WIN1252"));
         Sender.LoginPrompt = false;
     } else {

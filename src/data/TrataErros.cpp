@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <optional>
+
 namespace {
 
 QString g_programFolder;
@@ -33,6 +36,16 @@ QString withSlash(const QString& folder)
 bool existsNoCase(const QString& folder, const QString& name)
 {
     return QFileInfo::exists(ini::FindFileNoCase(folder, name));
+}
+
+// The user sees only that the database was not found; the server's own reason (file locked by
+// another process, no permission, wrong password ...) goes to standard error for the technician.
+void reportTestFailure(const QString& database, QString reason)
+{
+    reason.replace(u'\n', QStringLiteral("; "));
+    std::fprintf(stderr, "%s\n",
+                 QStringLiteral("Teste de conexão com \"%1\" falhou: %2").arg(database, reason).toUtf8().constData());
+    std::fflush(stderr);
 }
 
 }  // namespace
@@ -69,7 +82,11 @@ void verificaAppException()
     InstallAppExceptionHandler();
 }
 
-QString camIniUsuario(const QString& arqIni, bool substituir)
+namespace {
+
+// camIniUsuario; `shared` receives the program folder's VELD.INI as it was read for
+// TERMINAL_SERVICES, so that a caller opening that same file need not read it again.
+QString camIniUsuario(const QString& arqIni, bool substituir, std::optional<ini::IniFile>& shared)
 {
     if (GetNomeAplicacao() != QLatin1String(kServerModule))
         verificaAppException();
@@ -88,21 +105,39 @@ QString camIniUsuario(const QString& arqIni, bool substituir)
         caminhoAux += QStringLiteral("VELD_8") + barraSO;
     }
     // Per-user mode is read from the shared file only.
-    const ini::IniFile shared(ini::FindFileNoCase(programFolder, QStringLiteral("VELD.INI")));
+    shared.emplace(ini::FindFileNoCase(programFolder, QStringLiteral("VELD.INI")));
     const bool terminalServices =
-        shared.ReadString(QStringLiteral("VELD"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed() ==
+        shared->ReadString(QStringLiteral("VELD"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed() ==
         QLatin1String("S");
     if (terminalServices && (!existsNoCase(caminhoAux, arqIni) || substituir)) {
         if (caminhoAux.isEmpty() || !QDir().mkpath(caminhoAux))
             return programFolder;
+        // The copy is made from what was read (a file that is not a regular one is never
+        // copied), and never replaces an existing file.
         const QString source = ini::FindFileNoCase(programFolder, arqIni);
-        const QString target = caminhoAux + arqIni;
-        if (QFileInfo::exists(target) || !QFile::copy(source, target))
+        std::optional<ini::IniFile> other;
+        if (source != shared->FileName())
+            other.emplace(source);
+        const ini::IniFile& from = other ? *other : *shared;
+        QFile target(caminhoAux + arqIni);
+        if (!from.Loaded() || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return programFolder;
+        if (target.write(from.Data()) != from.Data().size()) {
+            target.remove();
+            return programFolder;
+        }
     }
     if (terminalServices)
         return existsNoCase(caminhoAux, arqIni) ? caminhoAux : programFolder;
     return programFolder;
+}
+
+}  // namespace
+
+QString camIniUsuario(const QString& arqIni, bool substituir)
+{
+    std::optional<ini::IniFile> shared;
+    return camIniUsuario(arqIni, substituir, shared);
 }
 
 QString VeldIniPath()
@@ -110,10 +145,20 @@ QString VeldIniPath()
     return ini::FindFileNoCase(camIniUsuario(QStringLiteral("VELD.INI"), false), QStringLiteral("Veld.ini"));
 }
 
+ini::IniFile AbrirVeldIni()
+{
+    std::optional<ini::IniFile> shared;
+    const QString path =
+        ini::FindFileNoCase(camIniUsuario(QStringLiteral("VELD.INI"), false, shared), QStringLiteral("Veld.ini"));
+    ini::IniFile f = shared && shared->FileName() == path ? std::move(*shared) : ini::IniFile(path);
+    if (!f.Error().isEmpty())
+        throw rtl::Exception(f.Error());
+    return f;
+}
+
 QString LerVeld(const QString& key, const QString& fallback)
 {
-    const ini::IniFile f(VeldIniPath());
-    return f.ReadString(QStringLiteral("VELD"), key, fallback);
+    return AbrirVeldIni().ReadString(QStringLiteral("VELD"), key, fallback);
 }
 
 QString RaizInstalacao(const QString& path)
@@ -126,20 +171,20 @@ QString RaizInstalacao(const QString& path)
 
 QString CaminhoDB(const QString& Tipo)
 {
-    QString Ano, Servidor, ServidorTABDEF, SO_Servidor, Caminho_Base_Dados, Diretorio_Servidor,
-        Caminho_Base_Dados_TABDEF, Diretorio_Servidor_TABDEF;
-    {
-        const ini::IniFile f(VeldIniPath());
-        const QString s = QStringLiteral("VELD");
-        Ano = f.ReadString(s, QStringLiteral("Ano"), QString());
-        Servidor = f.ReadString(s, QStringLiteral("Servidor"), QString());
-        ServidorTABDEF = f.ReadString(s, QStringLiteral("ServidorTABDEF"), QString());
-        SO_Servidor = f.ReadString(s, QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS"));
-        Caminho_Base_Dados = f.ReadString(s, QStringLiteral("Caminho_Base_Dados"), QString());
-        Diretorio_Servidor = f.ReadString(s, QStringLiteral("Diretorio_Servidor"), QString());
-        Caminho_Base_Dados_TABDEF = f.ReadString(s, QStringLiteral("Caminho_Base_Dados_TABDEF"), QString());
-        Diretorio_Servidor_TABDEF = f.ReadString(s, QStringLiteral("Diretorio_Servidor_TABDEF"), QString());
-    }
+    return CaminhoDB(Tipo, AbrirVeldIni());
+}
+
+QString CaminhoDB(const QString& Tipo, const ini::IniFile& f)
+{
+    const QString s = QStringLiteral("VELD");
+    const QString Ano = f.ReadString(s, QStringLiteral("Ano"), QString());
+    QString Servidor = f.ReadString(s, QStringLiteral("Servidor"), QString());
+    QString ServidorTABDEF = f.ReadString(s, QStringLiteral("ServidorTABDEF"), QString());
+    const QString SO_Servidor = f.ReadString(s, QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS"));
+    const QString Caminho_Base_Dados = f.ReadString(s, QStringLiteral("Caminho_Base_Dados"), QString());
+    const QString Diretorio_Servidor = f.ReadString(s, QStringLiteral("Diretorio_Servidor"), QString());
+    QString Caminho_Base_Dados_TABDEF = f.ReadString(s, QStringLiteral("Caminho_Base_Dados_TABDEF"), QString());
+    QString Diretorio_Servidor_TABDEF = f.ReadString(s, QStringLiteral("Diretorio_Servidor_TABDEF"), QString());
     if (Diretorio_Servidor_TABDEF.trimmed().isEmpty())
         Diretorio_Servidor_TABDEF = Diretorio_Servidor;
     if (Caminho_Base_Dados_TABDEF.isEmpty())
@@ -193,14 +238,26 @@ QString CaminhoDB(const QString& Tipo)
 bool StatusConexao(const QString& Caminho, const QString& Tipo)
 {
     try {
-        QString dll = LerVeld(QStringLiteral("DLL"));
+        return StatusConexao(Caminho, Tipo, AbrirVeldIni());
+    } catch (const rtl::Exception& e) {
+        reportTestFailure(Caminho, e.Message());
+    } catch (...) {
+    }
+    return false;
+}
+
+bool StatusConexao(const QString& Caminho, const QString& Tipo, const ini::IniFile& veld)
+{
+    QString path = Caminho;
+    try {
+        QString dll = veld.ReadString(QStringLiteral("VELD"), QStringLiteral("DLL"), QString());
         if (dll.isEmpty())
             dll = QStringLiteral("fbclient.dll");
         QString kind = Tipo;
         const int d = int(kind.indexOf(u'D'));
         if (d >= 0)
             kind[d] = u'B';
-        const QString path = CaminhoDB(kind) + Caminho;
+        path = CaminhoDB(kind, veld) + Caminho;
         // The client library named in the configuration is the one the Firebird driver already
         // loaded; the test connection uses it.
         const db::ParamList params = {
@@ -218,8 +275,13 @@ bool StatusConexao(const QString& Caminho, const QString& Tipo)
             {QStringLiteral("UseUnicode"), QStringLiteral("False")},
             {QStringLiteral("DataBase"), path},
         };
-        return db::SqlConnection::TestConnect(params);
+        QString error;
+        if (db::SqlConnection::TestConnect(params, &error))
+            return true;
+        reportTestFailure(path, error);
+    } catch (const rtl::Exception& e) {
+        reportTestFailure(path, e.Message());
     } catch (...) {
-        return false;
     }
+    return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The configuration file VELD.INI and the database paths built from it.
 
+#include "platform/ini/IniFile.h"
+
 #include <QString>
 
 // The folder (with trailing separator) in which to open the configuration file `arqIni`: the
@@ -11,9 +13,12 @@ QString camIniUsuario(const QString& arqIni, bool substituir);
 // folder; "D", "DA", "TD" the same folders as this machine sees them, created when missing).
 // The caller appends the file name. A year that is not a number raises EConvertError.
 QString CaminhoDB(const QString& Tipo);
+QString CaminhoDB(const QString& Tipo, const ini::IniFile& veld);
 // Whether the database file `Caminho` in the folder of kind `Tipo` (a "D" form) can be opened by
-// a short-lived test connection. Never raises.
+// a short-lived test connection. Never raises; when the test fails, the server's reason goes to
+// standard error (the user's message stays the caller's).
 bool StatusConexao(const QString& Caminho, const QString& Tipo);
+bool StatusConexao(const QString& Caminho, const QString& Tipo, const ini::IniFile& veld);
 QString GetEnvVarValue(const QString& VarName);
 // The program file's name without folder and extension, lower case ("quorvex23").
 QString GetNomeAplicacao();
@@ -28,6 +33,10 @@ void SetProgramFolder(const QString& folder);
 // The configuration file in use: camIniUsuario("VELD.INI") + its "Veld.ini", found without regard
 // to letter case.
 QString VeldIniPath();
+// The configuration file in use, read once for one operation (a connection, a lookup): the routines
+// above that take it read nothing more. Never kept between operations. A file that exists but
+// cannot be read (not a regular file, over 1 MB) raises rtl::Exception saying so.
+ini::IniFile AbrirVeldIni();
 // Section "VELD" of the configuration file, read afresh.
 QString LerVeld(const QString& key, const QString& fallback = QString());
 

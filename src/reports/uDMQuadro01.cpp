@@ -1,12 +1,9 @@
 #include "reports/uDMQuadro01.h"
 
 #include "data/BaseDados.h"
-#include "data/Funcoes.h"
 #include "platform/report/Report.h"
-#include "platform/rtl/Convert.h"
-#include "platform/rtl/Exceptions.h"
+#include "reports/uDMQuadros.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 
 TdmQuadro01* dmQuadro01 = nullptr;
@@ -18,11 +15,12 @@ namespace {
 const char* const kAmounts[] = {"RP_ANT",  "RP_EXER",  "RP_PAGO",       "RP_CANC",  "RP_APAGAR",  "RPN_ANT",
                                 "RPN_EXER", "RPN_PAGO", "RPN_CANC", "RPN_APAGAR", "SALDO_TOTAL", "RPN_LIQUIDADO"};
 
-QString branch(const QString& head, const QString& value, const QString& source, const QString& condition,
-               const QString& dateCondition)
+// One branch of an aggregate query: head, value, source, modality and date conditions.
+QStringList ramo(const QString& cabeca, const QString& valor, const QString& origem, const QString& modalidade,
+                 const QString& data)
 {
-    return head + value + QStringLiteral(" AS VALOR ") + source + QStringLiteral("WHERE     ") + condition + dateCondition +
-           QStringLiteral("AND (NOT DESPES.CODLO_ANT IS NULL) ") + QStringLiteral("GROUP BY 1, 2, 3, 4 ");
+    return {cabeca, valor, QStringLiteral(" AS VALOR "), origem, QStringLiteral("WHERE     "), modalidade, data,
+            QStringLiteral("AND (NOT DESPES.CODLO_ANT IS NULL) "), QStringLiteral("GROUP BY 1, 2, 3, 4 ")};
 }
 
 }  // namespace
@@ -122,133 +120,88 @@ void TdmQuadro01::criarTabelaTrabalho()
     CdsTemp.AddFieldDef(QStringLiteral("SALDO_TOTAL"), FieldType::Currency);
 }
 
-namespace {
-
-bool prerequisitoFalha(db::ClientDataSet& aux, const QString& ultimaCondicao, const QString& linhaDoMeio)
+QString TdmQuadro01::SqlOrgaos()
 {
-    aux.Close();
-    aux.CommandText = QStringLiteral(
-        "SELECT DESPES.* FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA INNER JOIN DESFOR ON "
-        "DESFOR.CODIF=DESPES.CODIF WHERE DESDIS.BALCO LIKE '3211%' AND VADEM>=0 AND ") + ultimaCondicao;
-    aux.Open();
-    if (aux.IsEmpty())
-        return false;
-    uniMENSAGEM(QStringLiteral("Operação Cancelada!") + u'\r' + linhaDoMeio + u'\r' +
-                    QStringLiteral("clique no botão restos e altere as informações!!!"),
-                ui::MsgDlgType::Information, ui::mbOK);
-    return true;
+    return QStringLiteral("SELECT DISTINCT   CAST('1' AS INTEGER) AS ORDEM,   CAST('2' AS INTEGER) AS GRUPO,   "
+                          "CAST(TABORGAO.PODER AS VARCHAR(2)) AS \"PODER\",   CAST(TABORGAO.PODER||TABORGAO.ORGAO "
+                          "AS VARCHAR(7)) AS \"ORGAO\",   CAST(TABORGAO.NOME AS VARCHAR(80)) AS \"NOME\", "
+                          "DESPES.FONTE_STN FROM TABORGAO INNER JOIN DESPES ON SUBSTRING(DESPES.CODLO_ANT FROM 1 "
+                          "FOR 4) = (TABORGAO.PODER||TABORGAO.ORGAO) ORDER BY 1, 3, 4, 5 ASCENDING");
 }
 
-}  // namespace
-
-bool RestosPrerequisitoFalha(db::ClientDataSet& aux)
+QString TdmQuadro01::SqlTiposOrgao()
 {
-    if (prerequisitoFalha(aux,
-                          QStringLiteral("(DESPES.CODLO_ANT IS NULL OR SUBSTRING(DESPES.CODLO_ANT FROM 5 FOR 2) = '') "),
-                          QStringLiteral("Existem Registros de Restos a Pagar sem Poder e Orgão Definidos,")))
-        return true;
-    aux.Close();
-    return prerequisitoFalha(
-        aux, QStringLiteral("(DESPES.CATEC_ANT IS NULL OR SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '') "),
-        QStringLiteral("Existem Registros de Restos a Pagar sem definir a Modalidade da Categoria Econômica,"));
+    return QStringLiteral("SELECT DISTINCT (A.PODER||A.ORGAO) AS ORGAO,   CASE   WHEN C.CATEC_ANT LIKE "
+                          "'_._.91%' THEN 'I'   WHEN D.TIPO = 2 THEN 'L'   ELSE 'E' END AS TIPO FROM TABORGAO A  "
+                          "INNER JOIN DESDIS B ON B.PODER = A.PODER AND B.ORGAO = A.ORGAO  INNER JOIN TABEMPRESA "
+                          "D ON D.EMPRESA = B.EMPRESA LEFT JOIN DESPES C ON C.FICHA = B.FICHA");
 }
 
-DatasRestos PreparaDatasRestos(const QString& dt1, const QString& dt2)
+QString TdmQuadro01::SqlTipoEntidade(const QString& poder)
 {
-    DatasRestos d;
-    dm->cdsCabRel.Close();
-    dm->cdsCabRel.Open();
-    d.ANO = dm->cdsCabRel.FieldByName(QStringLiteral("MEXER"))->AsString();
-    dm->cdsCabRel.Close();
-    d.fim = rtl::StrToDate(dt2);
-    rtl::StrToDate(dt1);
-    d.anterior = rtl::StrToInt(d.ANO) - 1;
-    d.fimAnterior = QDate(d.anterior, 12, 31);
-    d.DATA = rtl::DotDate(d.fimAnterior);
-    d.DTP = rtl::DotDate(d.fim);
-    return d;
-}
-
-void ImprimeRestos(db::ClientDataSet& aux, report::Report& r, const std::function<void()>& calcula)
-{
-    if (RestosPrerequisitoFalha(aux))
-        return;
-    {
-        // The hourglass while computing; the preview that follows has its own cursor.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        dm->cdsCabRel.Close();
-        dm->cdsCabRel.Open();
-        CabecalhoQuadro(r);
-        calcula();
-        if (!dm->cdsCabRel.Active())
-            dm->cdsCabRel.Open();
-    }
-    dm->RBPrint(r);
-}
-
-void CabecalhoQuadro(report::Report& r)
-{
-    r.Get<report::Label>(QStringLiteral("CLI1")).Caption =
-        QStringLiteral("MUNICIPIO: ") + dm->cdsCabRel.FieldByName(QStringLiteral("CLNT1"))->AsString();
-    r.Get<report::Label>(QStringLiteral("pExercicio")).Caption =
-        QStringLiteral("EXERCÍCIO: ") + dm->cdsCabRel.FieldByName(QStringLiteral("Mexer"))->AsString();
+    return Pecas(
+        {QStringLiteral("SELECT FIRST 1   CASE TABEMPRESA.TIPO     WHEN 2 THEN '02'     ELSE '01'   END AS "
+                        "TIPO from TABEMPRESA INNER JOIN DESDIS ON DESDIS.EMPRESA = TABEMPRESA.EMPRESA WHERE     "
+                        "DESDIS.PODER = "),
+         poder});
 }
 
 QString TdmQuadro01::SqlAgregado(const QString& nome, const QString& Yp, const QString& DTP)
 {
-    const QString head1 = QStringLiteral(
-        "SELECT '0' AS \"GRUPO\", DESDIS.RPROC AS \"PROC\", SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 2) AS \"PODER\", "
-        "DESPES.FONTE_STN, ");
-    const QString head2 = QStringLiteral(
-        "SELECT '0' AS \"GRUPO\", DESDIS.RPROC, SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 4), DESPES.FONTE_STN, ");
-    const QString head3 = QStringLiteral(
-        "SELECT '9' AS \"GRUPO\", DESDIS.RPROC, SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 2), DESPES.FONTE_STN, ");
-    const QString notIntra =
+    struct Agregado {
+        const char* nome;
+        QString valor, origem, data, fecho;
+    };
+    const QString vadem = QStringLiteral("COALESCE(SUM(DESPES.VADEM),0)");
+    const QString despes = QStringLiteral("FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ");
+    const Agregado agregados[] = {
+        {"cdsRP_ANT", vadem, despes,
+         Pecas({QStringLiteral("AND (EXTRACT(YEAR FROM DESPES.DATAE) < '"), Yp, QStringLiteral("') ")}),
+         QStringLiteral("ORDER BY 1, 2 ")},
+        {"cdsRP_EXER", vadem, despes,
+         Pecas({QStringLiteral("AND (EXTRACT(YEAR FROM DESPES.DATAE) = '"), Yp, QStringLiteral("') ")}),
+         QStringLiteral("ORDER BY 1, 2 ")},
+        {"cdsRP_CANC", vadem, despes,
+         Pecas({QStringLiteral("AND (DESPES.VADEM < 0) AND (DESPES.DATAE <= '"), DTP, QStringLiteral("') ")}),
+         QStringLiteral("ORDER BY 1, 2 ")},
+        {"cdsRP_PAGO", QStringLiteral("COALESCE(SUM(VIEWVAPAG.VAPAG),0)"),
+         QStringLiteral("FROM VIEWVAPAG     INNER JOIN DESPES ON DESPES.PKEMP = VIEWVAPAG.PKEMP     INNER JOIN DESDIS "
+                        "ON DESDIS.FICHA = DESPES.FICHA "),
+         Pecas({QStringLiteral("AND (VIEWVAPAG.DTPAG <= '"), DTP, QStringLiteral("') ")}),
+         QStringLiteral("ORDER BY 1, 2")},
+        {"cdsRP_LIQ", QStringLiteral("COALESCE(SUM(VIEWLIQ.VADEM),0)"),
+         QStringLiteral("FROM VIEWLIQ     INNER JOIN DESPES ON DESPES.PKEMP = VIEWLIQ.PKEMP     INNER JOIN DESDIS ON "
+                        "DESDIS.FICHA = DESPES.FICHA "),
+         Pecas({QStringLiteral("AND (VIEWLIQ.DATAE <= '"), DTP, QStringLiteral("') ")}),
+         QStringLiteral("ORDER BY 1, 2")},
+        {"cdsRP_APAGAR", QStringLiteral("COALESCE(SUM(CALCULA_APAGAR.APAGAR),0)"),
+         Pecas({QStringLiteral("FROM CALCULA_APAGAR('"), DTP, QStringLiteral("') "),
+                QStringLiteral("    INNER JOIN DESPES ON DESPES.PKEMP = CALCULA_APAGAR.PKEMP "),
+                QStringLiteral("    INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ")}),
+         QString(), QStringLiteral("ORDER BY 1, 2")},
+    };
+    const QString naoIntra =
         QStringLiteral("((SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) <> '91') or (DESPES.CATEC_ANT IS NULL)) ");
     const QString intra = QStringLiteral("(SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91') ");
-    const QString despesSource = QStringLiteral("FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ");
-    const QString vadem = QStringLiteral("COALESCE(SUM(DESPES.VADEM),0)");
-    QString value, source, dateCondition, closing;
-    if (nome == QLatin1String("cdsRP_ANT")) {
-        value = vadem;
-        source = despesSource;
-        dateCondition = QStringLiteral("AND (EXTRACT(YEAR FROM DESPES.DATAE) < '") + Yp + QStringLiteral("') ");
-        closing = QStringLiteral("ORDER BY 1, 2 ");
-    } else if (nome == QLatin1String("cdsRP_EXER")) {
-        value = vadem;
-        source = despesSource;
-        dateCondition = QStringLiteral("AND (EXTRACT(YEAR FROM DESPES.DATAE) = '") + Yp + QStringLiteral("') ");
-        closing = QStringLiteral("ORDER BY 1, 2 ");
-    } else if (nome == QLatin1String("cdsRP_CANC")) {
-        value = vadem;
-        source = despesSource;
-        dateCondition = QStringLiteral("AND (DESPES.VADEM < 0) AND (DESPES.DATAE <= '") + DTP + QStringLiteral("') ");
-        closing = QStringLiteral("ORDER BY 1, 2 ");
-    } else if (nome == QLatin1String("cdsRP_PAGO")) {
-        value = QStringLiteral("COALESCE(SUM(VIEWVAPAG.VAPAG),0)");
-        source = QStringLiteral("FROM VIEWVAPAG     INNER JOIN DESPES ON DESPES.PKEMP = VIEWVAPAG.PKEMP     INNER JOIN "
-                                "DESDIS ON DESDIS.FICHA = DESPES.FICHA ");
-        dateCondition = QStringLiteral("AND (VIEWVAPAG.DTPAG <= '") + DTP + QStringLiteral("') ");
-        closing = QStringLiteral("ORDER BY 1, 2");
-    } else if (nome == QLatin1String("cdsRP_LIQ")) {
-        value = QStringLiteral("COALESCE(SUM(VIEWLIQ.VADEM),0)");
-        source = QStringLiteral("FROM VIEWLIQ     INNER JOIN DESPES ON DESPES.PKEMP = VIEWLIQ.PKEMP     INNER JOIN "
-                                "DESDIS ON DESDIS.FICHA = DESPES.FICHA ");
-        dateCondition = QStringLiteral("AND (VIEWLIQ.DATAE <= '") + DTP + QStringLiteral("') ");
-        closing = QStringLiteral("ORDER BY 1, 2");
-    } else {  // cdsRP_APAGAR
-        value = QStringLiteral("COALESCE(SUM(CALCULA_APAGAR.APAGAR),0)");
-        source = QStringLiteral("FROM CALCULA_APAGAR('") + DTP + QStringLiteral("') ") +
-                 QStringLiteral("    INNER JOIN DESPES ON DESPES.PKEMP = CALCULA_APAGAR.PKEMP ") +
-                 QStringLiteral("    INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ");
-        closing = QStringLiteral("ORDER BY 1, 2");
+    for (const Agregado& a : agregados) {
+        if (nome != QLatin1String(a.nome))
+            continue;
+        // by power, by organ, intra-budget by power
+        return Pecas(
+            ramo(QStringLiteral("SELECT '0' AS \"GRUPO\", DESDIS.RPROC AS \"PROC\", SUBSTRING(DESPES.CODLO_ANT "
+                                "FROM 1 FOR 2) AS \"PODER\", DESPES.FONTE_STN, "),
+                 a.valor, a.origem, naoIntra, a.data) +
+            QStringList{QStringLiteral("UNION ")} +
+            ramo(QStringLiteral("SELECT '0' AS \"GRUPO\", DESDIS.RPROC, SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR "
+                                "4), DESPES.FONTE_STN, "),
+                 a.valor, a.origem, naoIntra, a.data) +
+            QStringList{QStringLiteral("UNION ")} +
+            ramo(QStringLiteral("SELECT '9' AS \"GRUPO\", DESDIS.RPROC, SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR "
+                                "2), DESPES.FONTE_STN, "),
+                 a.valor, a.origem, intra, a.data) +
+            QStringList{a.fecho});
     }
-    return branch(head1, value, source, notIntra, dateCondition) + QStringLiteral("UNION ") +
-           branch(head2, value, source, notIntra, dateCondition) + QStringLiteral("UNION ") +
-           branch(head3, value, source, intra, dateCondition) + closing;
+    return QString();
 }
 
 void TdmQuadro01::gera_receita_Despesa()
@@ -270,18 +223,11 @@ void TdmQuadro01::RESTOS_NRP_RP(const QString& DATA, const QString& DTP)
     const int divisor = _gUnidade == 1 ? 1000 : 1;
 
     Cdsaux.Close();
-    Cdsaux.CommandText = QStringLiteral(
-        "SELECT DISTINCT   CAST('1' AS INTEGER) AS ORDEM,   CAST('2' AS INTEGER) AS GRUPO,   CAST(TABORGAO.PODER AS "
-        "VARCHAR(2)) AS \"PODER\",   CAST(TABORGAO.PODER||TABORGAO.ORGAO AS VARCHAR(7)) AS \"ORGAO\",   "
-        "CAST(TABORGAO.NOME AS VARCHAR(80)) AS \"NOME\", DESPES.FONTE_STN FROM TABORGAO INNER JOIN DESPES ON "
-        "SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 4) = (TABORGAO.PODER||TABORGAO.ORGAO) ORDER BY 1, 3, 4, 5 ASCENDING");
+    Cdsaux.CommandText = SqlOrgaos();
     Cdsaux.Open();
 
     cdsaux3.Close();
-    cdsaux3.CommandText = QStringLiteral(
-        "SELECT DISTINCT (A.PODER||A.ORGAO) AS ORGAO,   CASE   WHEN C.CATEC_ANT LIKE '_._.91%' THEN 'I'   WHEN "
-        "D.TIPO = 2 THEN 'L'   ELSE 'E' END AS TIPO FROM TABORGAO A  INNER JOIN DESDIS B ON B.PODER = A.PODER AND "
-        "B.ORGAO = A.ORGAO  INNER JOIN TABEMPRESA D ON D.EMPRESA = B.EMPRESA LEFT JOIN DESPES C ON C.FICHA = B.FICHA");
+    cdsaux3.CommandText = SqlTiposOrgao();
     cdsaux3.Open();
     cdsaux3.SetIndexFieldNames(QStringLiteral("ORGAO"));
 
@@ -334,10 +280,7 @@ void TdmQuadro01::RESTOS_NRP_RP(const QString& DATA, const QString& DTP)
         QString T;
         if (digits.match(poder).hasMatch()) {
             qrSQL.Close();
-            qrSQL.SetSQL(QStringLiteral("SELECT FIRST 1   CASE TABEMPRESA.TIPO     WHEN 2 THEN '02'     ELSE '01'   END "
-                                        "AS TIPO from TABEMPRESA INNER JOIN DESDIS ON DESDIS.EMPRESA = TABEMPRESA.EMPRESA "
-                                        "WHERE     DESDIS.PODER = ") +
-                         poder);
+            qrSQL.SetSQL(SqlTipoEntidade(poder));
             qrSQL.Open();
             if (!qrSQL.Eof())
                 T = qrSQL.FieldByName(QStringLiteral("TIPO"))->AsString();

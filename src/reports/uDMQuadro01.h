@@ -7,7 +7,6 @@
 
 #include <QDate>
 #include <QObject>
-#include <functional>
 #include <memory>
 
 namespace report {
@@ -50,7 +49,12 @@ public:
     static QString SqlRestosLista(bool comOrgaos);
     static QString SqlRestos(int n, const QString& O, const QString& Yp, const QString& Y, const QString& DTP);
 
-    // The SQL of the six aggregate queries for the previous year Yp and period end DTP.
+    // The SQL texts of the computation: the organ list, the organ types, the entity type of a power
+    // (its code as digits) and the six aggregate queries (named after their client datasets) for the
+    // previous year Yp and the period end DTP.
+    static QString SqlOrgaos();
+    static QString SqlTiposOrgao();
+    static QString SqlTipoEntidade(const QString& poder);
     static QString SqlAgregado(const QString& nome, const QString& Yp, const QString& DTP);
 
 private:
@@ -59,29 +63,3 @@ private:
 };
 
 extern TdmQuadro01* dmQuadro01;
-
-// What the statements share.
-
-// The two checks made before computing outstanding commitments: every commitment on an allocation
-// "3211" must name its power and organ, and the modality of its economic category. When one fails
-// its message is shown and true is returned: nothing is to be printed. `aux` runs the checks.
-bool RestosPrerequisitoFalha(db::ClientDataSet& aux);
-
-// The dates of the computation: the exercise of the header record, the year before it, 31 December
-// of that year and the period end, both also as dd.mm.yyyy. Raises on an exercise that is not a
-// year or a period end the regional settings cannot read (dt1 is read too, and must be a date).
-struct DatasRestos {
-    QString ANO;
-    int anterior = 0;
-    QDate fimAnterior, fim;
-    QString DATA, DTP;
-};
-DatasRestos PreparaDatasRestos(const QString& dt1, const QString& dt2);
-
-// The print of statements 01 and 02: the checks (nothing more when one fails), then under the
-// hourglass the header and `calcula`, then the preview.
-void ImprimeRestos(db::ClientDataSet& aux, report::Report& r, const std::function<void()>& calcula);
-
-// The statement header: "MUNICIPIO: " and "EXERCÍCIO: " of the open header record (dm.cdsCabRel)
-// into the report's labels CLI1 and pExercicio.
-void CabecalhoQuadro(report::Report& r);

@@ -3,6 +3,7 @@
 // Nothing in the program calls it; it stays with the data module.
 
 #include "reports/uDMQuadro01.h"
+#include "reports/uDMQuadros.h"
 
 #include <array>
 #include <cmath>
@@ -29,156 +30,206 @@ Valor escalado(double v) { return Valor(std::llround(v * 10000.0)); }
 
 double real(Valor v) { return double(v) / 10000.0; }
 
-const QString kNaoIntra =
-    QStringLiteral("((SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) <> '91') or (DESPES.CATEC_ANT IS NULL))");
-
 }  // namespace
 
 QString TdmQuadro01::SqlRestosLista(bool comOrgaos)
 {
-    const QString poderes = QStringLiteral(
+    if (comOrgaos)
+        return QStringLiteral(
+            "SELECT DISTINCT CAST('1' AS INTEGER) AS GRUPO, CAST(TABPODER.PODER AS VARCHAR(7)) AS ORGAO, "
+            "CAST(TABPODER.NOME AS VARCHAR(80)) AS NOME FROM TABPODER INNER JOIN DESPES ON DESPES.CODLO_ANT LIKE "
+            "TABPODER.PODER||'%' UNION SELECT DISTINCT CAST('2' AS INTEGER),CAST(TABORGAO.PODER||TABORGAO.ORGAO AS "
+            "VARCHAR(7)), CAST(TABORGAO.NOME AS VARCHAR(80)) FROM TABORGAO INNER JOIN DESPES ON DESPES.CODLO_ANT LIKE "
+            "TABORGAO.PODER||TABORGAO.ORGAO||'%' ORDER BY 2,3 ASCENDING ");
+    return QStringLiteral(
         "SELECT DISTINCT CAST('1' AS INTEGER) AS GRUPO, CAST(TABPODER.PODER AS VARCHAR(7)) AS ORGAO, "
         "CAST(TABPODER.NOME AS VARCHAR(80)) AS NOME FROM TABPODER INNER JOIN DESPES ON DESPES.CODLO_ANT LIKE "
-        "TABPODER.PODER||'%' ");
-    if (!comOrgaos)
-        return poderes + QStringLiteral("ORDER BY 2,3 ASCENDING");
-    return poderes +
-           QStringLiteral("UNION SELECT DISTINCT CAST('2' AS INTEGER),CAST(TABORGAO.PODER||TABORGAO.ORGAO AS "
-                          "VARCHAR(7)), CAST(TABORGAO.NOME AS VARCHAR(80)) FROM TABORGAO INNER JOIN DESPES ON "
-                          "DESPES.CODLO_ANT LIKE TABORGAO.PODER||TABORGAO.ORGAO||'%' ORDER BY 2,3 ASCENDING ");
+        "TABPODER.PODER||'%' ORDER BY 2,3 ASCENDING");
 }
 
+// Queries 1 to 7 take the commitments that are not intra-budget, 8 to 14 the intra-budget ones.
 QString TdmQuadro01::SqlRestos(int n, const QString& O, const QString& Yp, const QString& Y, const QString& DTP)
 {
-    // The liquidation before the exercise that a cancellation (query 4 and 6) refers to.
-    const QString liquidadoAntes =
-        QStringLiteral("AND ") + QStringLiteral("   EXISTS ") + QStringLiteral("   (SELECT 1 FROM VIEWLIQ E ") +
-        QStringLiteral("    INNER JOIN DESPES K ON K.PKEMP=E.PKEMP ") +
-        QStringLiteral("    INNER JOIN DESDIS F ON F.FICHA=K.FICHA ") +
-        QStringLiteral("    WHERE F.BALCO LIKE '3211%' AND E.DATAE<'01.01.'||(SELECT CAST(MEXER AS INTEGER) FROM "
-                       "CADCLI) AND E.VADEM>0 AND E.PKEMP=A.PKEMPA) ");
-    // The payments of queries 5, 7, 12 and 14.
-    const QString pagamentos = QStringLiteral(
-        "FROM RATEIO_PAGAMENTO A    INNER JOIN DESPES ON DESPES.PKEMP = A.PKEMP    INNER JOIN DESSUB ON "
-        "DESSUB.PKEMP = A.PKEMP AND A.NUMSUB=DESSUB.NUMSUB    INNER JOIN VIEWLIQ ON VIEWLIQ.PKEMP=DESSUB.PKEMP AND "
-        "VIEWLIQ.NUMSUB=DESSUB.NUMLIQ    INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA    WHERE ");
     switch (n) {
-    case 1:
-        return QStringLiteral("SELECT COALESCE(SUM(DESPES.VADEM),0) AS VALOR FROM DESPES WHERE ") + kNaoIntra +
-               QStringLiteral(" AND EXTRACT(YEAR FROM DESPES.DATAE) < '") + Yp + QStringLiteral("' ") +
-               QStringLiteral("AND DESPES.CODLO_ANT like '") + O + QStringLiteral("%' ");
-    case 2:
-        return QStringLiteral("SELECT COALESCE(SUM(VIEWLIQ.VADEM),0) AS VALOR FROM VIEWLIQ INNER JOIN DESPES ON "
-                              "DESPES.PKEMP = VIEWLIQ.PKEMP WHERE  ") +
-               kNaoIntra + QStringLiteral(" AND EXTRACT(YEAR FROM VIEWLIQ.DATAE) = '") + Yp + QStringLiteral("' ") +
-               QStringLiteral("AND DESPES.CODLO_ANT like '") + O + QStringLiteral("%' ") +
-               QStringLiteral("AND EXTRACT(YEAR FROM DESPES.DATAE) = '") + Yp + QStringLiteral("'");
-    case 3:
-        return QStringLiteral("SELECT COALESCE(SUM(DESPES.VADEM),0) AS VALOR FROM DESPES WHERE ") + kNaoIntra +
-               QStringLiteral(" AND EXTRACT(YEAR FROM DESPES.DATAE) =  '") + Yp + QStringLiteral("' ") +
-               QStringLiteral("AND DESPES.CODLO_ANT like '") + O + QStringLiteral("%'");
-    case 4:
-        return QStringLiteral("SELECT (COALESCE(SUM(A.VADEM),0)  * -1) AS VALOR FROM DESPES A    INNER JOIN DESDIS D "
-                              "ON D.FICHA=A.FICHA    WHERE     (D.EXTRA='S') AND (D.BALCO LIKE '3211%') AND (A.VADEM "
-                              "< 0 AND A.DATAE <= '") +
-               DTP + QStringLiteral("') ") +
-               QStringLiteral("AND ((SUBSTRING(A.CATEC_ANT FROM 5 FOR 2) <> '91') or (A.CATEC_ANT IS NULL)) ") +
-               liquidadoAntes + QStringLiteral("AND A.CODLO_ANT LIKE '") + O + QStringLiteral("%' ");
-    case 5:
-        return QStringLiteral("SELECT COALESCE(SUM(A.VALOR),0) AS VALOR    ") + pagamentos +
-               QStringLiteral("    (DESDIS.EXTRA='S')     AND ") + kNaoIntra + QStringLiteral("     AND (A.DTLAN<= '") +
-               DTP + QStringLiteral("') ") +
-               QStringLiteral("    AND ((VIEWLIQ.DATAE < '01.01.'||(SELECT MEXER FROM CADCLI))) ") +
-               QStringLiteral("    AND (DESDIS.BALCO LIKE '3211%') ") +
-               QStringLiteral("    AND (DESPES.CODLO_ANT LIKE '") + O + QStringLiteral("%')");
-    case 6:
-        return QStringLiteral("SELECT ((SELECT (COALESCE(SUM(A.VADEM),0)  * -1) FROM DESPES A    INNER JOIN DESDIS D "
-                              "ON D.FICHA=A.FICHA    WHERE      (D.EXTRA='S')  AND (D.BALCO LIKE '3211%')  AND "
-                              "(A.VADEM<0)  AND (A.DATAE <= '") +
-               DTP + QStringLiteral("') ") +
-               QStringLiteral(" AND ((SUBSTRING(A.CATEC_ANT FROM 5 FOR 2) <> '91') or (A.CATEC_ANT IS NULL)) ") +
-               QStringLiteral(" AND (A.CODLO_ANT LIKE '") + O + QStringLiteral("%')) ") + QStringLiteral("- ") +
-               QStringLiteral("(COALESCE(SUM(A.VADEM),0)  * -1)) AS VALOR ") + QStringLiteral("FROM DESPES A ") +
-               QStringLiteral("   INNER JOIN DESDIS D ON D.FICHA=A.FICHA ") + QStringLiteral("   WHERE ") +
-               QStringLiteral("        (D.EXTRA='S') ") + QStringLiteral("    AND (D.BALCO LIKE '3211%') ") +
-               QStringLiteral("    AND (A.VADEM < 0) ") + QStringLiteral("    AND (A.DATAE <= '") + DTP +
-               QStringLiteral("') ") +
-               QStringLiteral("    AND ((SUBSTRING(A.CATEC_ANT FROM 5 FOR 2) <> '91') or (A.CATEC_ANT IS NULL)) ") +
-               liquidadoAntes + QStringLiteral("AND A.CODLO_ANT LIKE '") + O + QStringLiteral("%'");
-    case 7:
-        return QStringLiteral("SELECT COALESCE(SUM(A.VALOR),0) AS VALOR  ") + pagamentos +
-               QStringLiteral("       DESDIS.EXTRA='S'     AND ") + kNaoIntra +
-               QStringLiteral("     AND ((VIEWLIQ.DATAE >= '01.01.'||(SELECT MEXER FROM CADCLI)))     AND "
-                              "(DESDIS.BALCO LIKE '3211%')     AND (DESPES.CODLO_ANT LIKE '") +
-               O + QStringLiteral("%') ") + QStringLiteral("    AND (A.DTLAN<= '") + DTP + QStringLiteral("')");
-    case 8:
-        return QStringLiteral(
-                   "SELECT COALESCE(SUM(DESPES.VADEM),0) AS VALOR FROM DESPES WHERE SUBSTRING(DESPES.CATEC_ANT "
-                   "FROM 5 FOR 2) = '91' AND EXTRACT(YEAR FROM DESPES.DATAE) < '") +
-               Yp + QStringLiteral("' ") + QStringLiteral("AND DESPES.CODLO_ANT like '") + O + QStringLiteral("%' ");
-    case 9:
-        return QStringLiteral("SELECT COALESCE(SUM(VIEWLIQ.VADEM),0) AS VALOR FROM VIEWLIQ INNER JOIN DESPES ON "
-                              "DESPES.PKEMP = VIEWLIQ.PKEMP WHERE SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91' AND "
-                              "EXTRACT(YEAR FROM VIEWLIQ.DATAE) = '") +
-               Yp + QStringLiteral("' ") + QStringLiteral("AND DESPES.CODLO_ANT like '") + O + QStringLiteral("%' ") +
-               QStringLiteral("AND EXTRACT(YEAR FROM DESPES.DATAE) = '") + Yp + QStringLiteral("'");
-    case 10:
-        return QStringLiteral(
-                   "SELECT COALESCE(SUM(DESPES.VADEM),0) AS VALOR FROM DESPES INNER JOIN DESDIS ON "
-                   "DESDIS.FICHA = DESPES.FICHA WHERE SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91' AND "
-                   "SUBSTRING(DESDIS.BALCO FROM 1 FOR 4) = '3211' AND EXTRACT(YEAR FROM DESPES.DATAE) =  '") +
-               Yp + QStringLiteral("' ") + QStringLiteral("AND DESPES.CODLO_ANT like '") + O + QStringLiteral("%'");
-    case 11:
-        return QStringLiteral(
-                   "SELECT (COALESCE(SUM(A.VADEM),0) * (-1)) AS VALOR FROM DESPES A    INNER JOIN DESDIS D ON "
-                   "D.FICHA=A.FICHA    WHERE D.EXTRA='S' AND A.VADEM<0 AND (EXISTS    (SELECT 1 FROM DESPES B     "
-                   "INNER JOIN DESDIS C ON C.FICHA=B.FICHA     WHERE C.BALCO LIKE '3211%' AND B.SUBEM=0 AND "
-                   "B.DTLIQ<'01.01.'||(SELECT CAST(MEXER AS INTEGER) FROM CADCLI) AND B.PKEMP=A.PKEMPA)     OR    "
-                   "EXISTS    (SELECT 1 FROM DESSUB E     INNER JOIN DESPES K ON K.PKEMP=E.PKEMP     INNER JOIN DESDIS "
-                   "F ON F.FICHA=K.FICHA     WHERE F.BALCO LIKE '3211%' AND E.DATAE<'01.01.'||(SELECT CAST(MEXER AS "
-                   "INTEGER) FROM CADCLI) AND E.VADEM>0 AND E.PKEMP=A.PKEMPA)) AND A.CODLO_ANT LIKE '") +
-               O + QStringLiteral("%' ");
-    case 12:
-        return QStringLiteral("SELECT COALESCE(SUM(A.VALOR),0) AS VALOR    ") + pagamentos +
-               QStringLiteral(
-                   "    (DESDIS.EXTRA='S')     AND (SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91')     AND "
-                   "(A.DTLAN<= '") +
-               DTP + QStringLiteral("') ") +
-               QStringLiteral("    AND ((VIEWLIQ.DATAE < '01.01.'||(SELECT MEXER FROM CADCLI))) ") +
-               QStringLiteral("    AND (DESDIS.BALCO LIKE '3211%') ") +
-               QStringLiteral("    AND (DESPES.CODLO_ANT LIKE '") + O + QStringLiteral("%')");
-    case 13:
-        return QStringLiteral("SELECT COALESCE(SUM(A.VADEM) * (-1),0) AS VALOR FROM DESPES A INNER JOIN DESDIS D ON "
-                              "D.FICHA = A.FICHA AND D.BALCO LIKE '3211%' WHERE SUBSTRING(A.CATEC_ANT FROM 5 FOR 2) = "
-                              "'91' AND A.VADEM < 0 AND A.DATAE <= '") +
-               DTP + QStringLiteral("' ") + QStringLiteral("AND ") + QStringLiteral("(EXISTS ") +
-               QStringLiteral("(SELECT 1 FROM DESPES B ") +
-               QStringLiteral("INNER JOIN DESDIS C ON C.FICHA = B.FICHA ") +
-               QStringLiteral("WHERE SUBSTRING(B.CATEC_ANT FROM 5 FOR 2) = '91' ") +
-               QStringLiteral("AND C.BALCO LIKE '3211%' ") + QStringLiteral("AND B.SUBEM = 0 AND (B.DTLIQ >= '") +
-               QStringLiteral("01.01.") + Y + QStringLiteral("' ") +
-               QStringLiteral("OR B.DTLIQ IS NULL) AND B.PKEMP = A.PKEMPA) ") + QStringLiteral("OR ") +
-               QStringLiteral("NOT EXISTS ") + QStringLiteral("(SELECT 1 FROM DESSUB E ") +
-               QStringLiteral("INNER JOIN DESPES K ON K.PKEMP = E.PKEMP ") +
-               QStringLiteral("INNER JOIN DESDIS F ON F.FICHA = K.FICHA ") +
-               QStringLiteral("WHERE SUBSTRING(K.CATEC_ANT FROM 5 FOR 2) = '91' ") +
-               QStringLiteral("AND F.BALCO LIKE '3211%' ") + QStringLiteral("AND E.DATAE < '") +
-               QStringLiteral("01.01.") + Y + QStringLiteral("' ") +
-               QStringLiteral("AND E.VADEM > 0 AND E.PKEMP = A.PKEMPA)) ") + QStringLiteral("AND A.CODLO_ANT LIKE '") +
-               O + QStringLiteral("%'");
-    case 14:
-        return QStringLiteral("SELECT COALESCE(SUM(A.VALOR),0) AS VALOR  ") + pagamentos +
-               QStringLiteral(
-                   "       DESDIS.EXTRA='S'     AND (SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91')     AND "
-                   "((VIEWLIQ.DATAE >= '01.01.'||(SELECT MEXER FROM CADCLI)))     AND (DESDIS.BALCO LIKE "
-                   "'3211%')     AND (DESPES.CODLO_ANT LIKE '") +
-               O + QStringLiteral("%') ") + QStringLiteral("    AND (A.DTLAN<= '") + DTP + QStringLiteral("')");
+    case 1:  // inscribed in years before the previous one
+        return Pecas(
+            {QStringLiteral("SELECT COALESCE(SUM(DESPES.VADEM),0) AS VALOR FROM DESPES WHERE "
+                            "((SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) <> '91') or (DESPES.CATEC_ANT IS NULL)) AND "
+                            "EXTRACT(YEAR FROM DESPES.DATAE) < '"),
+             Yp, QStringLiteral("' "), QStringLiteral("AND DESPES.CODLO_ANT like '"), O, QStringLiteral("%' ")});
+    case 2:  // previous year, liquidated in that year
+        return Pecas(
+            {QStringLiteral("SELECT COALESCE(SUM(VIEWLIQ.VADEM),0) AS VALOR FROM VIEWLIQ INNER JOIN DESPES ON "
+                            "DESPES.PKEMP = VIEWLIQ.PKEMP WHERE  ((SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) <> '91') "
+                            "or (DESPES.CATEC_ANT IS NULL)) AND EXTRACT(YEAR FROM VIEWLIQ.DATAE) = '"),
+             Yp, QStringLiteral("' "), QStringLiteral("AND DESPES.CODLO_ANT like '"), O, QStringLiteral("%' "),
+             QStringLiteral("AND EXTRACT(YEAR FROM DESPES.DATAE) = '"), Yp, QStringLiteral("'")});
+    case 3:  // previous year, all
+        return Pecas(
+            {QStringLiteral("SELECT COALESCE(SUM(DESPES.VADEM),0) AS VALOR FROM DESPES WHERE "
+                            "((SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) <> '91') or (DESPES.CATEC_ANT IS NULL)) AND "
+                            "EXTRACT(YEAR FROM DESPES.DATAE) =  '"),
+             Yp, QStringLiteral("' "), QStringLiteral("AND DESPES.CODLO_ANT like '"), O, QStringLiteral("%'")});
+    case 4:  // processed cancellations up to DTP of commitments liquidated before the exercise
+        return Pecas(
+            {QStringLiteral("SELECT (COALESCE(SUM(A.VADEM),0)  * -1) AS VALOR FROM DESPES A    INNER JOIN DESDIS D ON "
+                            "D.FICHA=A.FICHA    WHERE     (D.EXTRA='S') AND (D.BALCO LIKE '3211%') AND (A.VADEM < 0 "
+                            "AND A.DATAE <= '"),
+             DTP, QStringLiteral("') "),
+             QStringLiteral("AND ((SUBSTRING(A.CATEC_ANT FROM 5 FOR 2) <> '91') or (A.CATEC_ANT IS NULL)) "),
+             QStringLiteral("AND "), QStringLiteral("   EXISTS "), QStringLiteral("   (SELECT 1 FROM VIEWLIQ E "),
+             QStringLiteral("    INNER JOIN DESPES K ON K.PKEMP=E.PKEMP "),
+             QStringLiteral("    INNER JOIN DESDIS F ON F.FICHA=K.FICHA "),
+             QStringLiteral("    WHERE F.BALCO LIKE '3211%' AND E.DATAE<'01.01.'||(SELECT CAST(MEXER AS INTEGER) FROM "
+                            "CADCLI) AND E.VADEM>0 AND E.PKEMP=A.PKEMPA) "),
+             QStringLiteral("AND A.CODLO_ANT LIKE '"), O, QStringLiteral("%' ")});
+    case 5:  // processed payments up to DTP (liquidations before the exercise)
+        return Pecas(
+            {QStringLiteral("SELECT COALESCE(SUM(A.VALOR),0) AS VALOR    FROM RATEIO_PAGAMENTO A    INNER JOIN DESPES "
+                            "ON DESPES.PKEMP = A.PKEMP    INNER JOIN DESSUB ON DESSUB.PKEMP = A.PKEMP AND "
+                            "A.NUMSUB=DESSUB.NUMSUB    INNER JOIN VIEWLIQ ON VIEWLIQ.PKEMP=DESSUB.PKEMP AND "
+                            "VIEWLIQ.NUMSUB=DESSUB.NUMLIQ    INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA    WHERE   "
+                            "      (DESDIS.EXTRA='S')     AND ((SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) <> '91') or "
+                            "(DESPES.CATEC_ANT IS NULL))     AND (A.DTLAN<= '"),
+             DTP, QStringLiteral("') "),
+             QStringLiteral("    AND ((VIEWLIQ.DATAE < '01.01.'||(SELECT MEXER FROM CADCLI))) "),
+             QStringLiteral("    AND (DESDIS.BALCO LIKE '3211%') "), QStringLiteral("    AND (DESPES.CODLO_ANT LIKE '"),
+             O, QStringLiteral("%')")});
+    case 6:  // non-processed cancellations: all cancellations up to DTP minus those of query 4
+        return Pecas(
+            {QStringLiteral("SELECT ((SELECT (COALESCE(SUM(A.VADEM),0)  * -1) FROM DESPES A    INNER JOIN DESDIS D ON "
+                            "D.FICHA=A.FICHA    WHERE      (D.EXTRA='S')  AND (D.BALCO LIKE '3211%')  AND (A.VADEM<0)  "
+                            "AND (A.DATAE <= '"),
+             DTP,
+             QStringLiteral("') "),
+             QStringLiteral(" AND ((SUBSTRING(A.CATEC_ANT FROM 5 FOR 2) <> '91') or (A.CATEC_ANT IS NULL)) "),
+             QStringLiteral(" AND (A.CODLO_ANT LIKE '"),
+             O,
+             QStringLiteral("%')) "),
+             QStringLiteral("- "),
+             QStringLiteral("(COALESCE(SUM(A.VADEM),0)  * -1)) AS VALOR "),
+             QStringLiteral("FROM DESPES A "),
+             QStringLiteral("   INNER JOIN DESDIS D ON D.FICHA=A.FICHA "),
+             QStringLiteral("   WHERE "),
+             QStringLiteral("        (D.EXTRA='S') "),
+             QStringLiteral("    AND (D.BALCO LIKE '3211%') "),
+             QStringLiteral("    AND (A.VADEM < 0) "),
+             QStringLiteral("    AND (A.DATAE <= '"),
+             DTP,
+             QStringLiteral("') "),
+             QStringLiteral("    AND ((SUBSTRING(A.CATEC_ANT FROM 5 FOR 2) <> '91') or (A.CATEC_ANT IS NULL)) "),
+             QStringLiteral("AND "),
+             QStringLiteral("   EXISTS "),
+             QStringLiteral("   (SELECT 1 FROM VIEWLIQ E "),
+             QStringLiteral("    INNER JOIN DESPES K ON K.PKEMP=E.PKEMP "),
+             QStringLiteral("    INNER JOIN DESDIS F ON F.FICHA=K.FICHA "),
+             QStringLiteral("    WHERE F.BALCO LIKE '3211%' AND E.DATAE<'01.01.'||(SELECT CAST(MEXER AS INTEGER) FROM "
+                            "CADCLI) AND E.VADEM>0 AND E.PKEMP=A.PKEMPA) "),
+             QStringLiteral("AND A.CODLO_ANT LIKE '"),
+             O,
+             QStringLiteral("%'")});
+    case 7:  // non-processed payments up to DTP (liquidations in the exercise)
+        return Pecas(
+            {QStringLiteral("SELECT COALESCE(SUM(A.VALOR),0) AS VALOR  FROM RATEIO_PAGAMENTO A    INNER JOIN DESPES ON "
+                            "DESPES.PKEMP = A.PKEMP    INNER JOIN DESSUB ON DESSUB.PKEMP = A.PKEMP AND "
+                            "A.NUMSUB=DESSUB.NUMSUB    INNER JOIN VIEWLIQ ON VIEWLIQ.PKEMP=DESSUB.PKEMP AND "
+                            "VIEWLIQ.NUMSUB=DESSUB.NUMLIQ    INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA    WHERE   "
+                            "        DESDIS.EXTRA='S'     AND ((SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) <> '91') or "
+                            "(DESPES.CATEC_ANT IS NULL))     AND ((VIEWLIQ.DATAE >= '01.01.'||(SELECT MEXER FROM "
+                            "CADCLI)))     AND (DESDIS.BALCO LIKE '3211%')     AND (DESPES.CODLO_ANT LIKE '"),
+             O, QStringLiteral("%') "), QStringLiteral("    AND (A.DTLAN<= '"), DTP, QStringLiteral("')")});
+    case 8:  // intra-budget, years before the previous one
+        return Pecas(
+            {QStringLiteral("SELECT COALESCE(SUM(DESPES.VADEM),0) AS VALOR FROM DESPES WHERE "
+                            "SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91' AND EXTRACT(YEAR FROM DESPES.DATAE) < '"),
+             Yp, QStringLiteral("' "), QStringLiteral("AND DESPES.CODLO_ANT like '"), O, QStringLiteral("%' ")});
+    case 9:  // intra-budget, previous year, liquidated
+        return Pecas(
+            {QStringLiteral("SELECT COALESCE(SUM(VIEWLIQ.VADEM),0) AS VALOR FROM VIEWLIQ INNER JOIN DESPES ON "
+                            "DESPES.PKEMP = VIEWLIQ.PKEMP WHERE SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91' AND "
+                            "EXTRACT(YEAR FROM VIEWLIQ.DATAE) = '"),
+             Yp, QStringLiteral("' "), QStringLiteral("AND DESPES.CODLO_ANT like '"), O, QStringLiteral("%' "),
+             QStringLiteral("AND EXTRACT(YEAR FROM DESPES.DATAE) = '"), Yp, QStringLiteral("'")});
+    case 10:  // intra-budget, previous year, allocations "3211"
+        return Pecas(
+            {QStringLiteral("SELECT COALESCE(SUM(DESPES.VADEM),0) AS VALOR FROM DESPES INNER JOIN DESDIS ON "
+                            "DESDIS.FICHA = DESPES.FICHA WHERE SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91' AND "
+                            "SUBSTRING(DESDIS.BALCO FROM 1 FOR 4) = '3211' AND EXTRACT(YEAR FROM DESPES.DATAE) =  '"),
+             Yp, QStringLiteral("' "), QStringLiteral("AND DESPES.CODLO_ANT like '"), O, QStringLiteral("%'")});
+    case 11:  // cancellations of commitments liquidated before the exercise (this query has no modality condition)
+        return Pecas(
+            {QStringLiteral("SELECT (COALESCE(SUM(A.VADEM),0) * (-1)) AS VALOR FROM DESPES A    INNER JOIN DESDIS D ON "
+                            "D.FICHA=A.FICHA    WHERE D.EXTRA='S' AND A.VADEM<0 AND (EXISTS    (SELECT 1 FROM DESPES B "
+                            "    INNER JOIN DESDIS C ON C.FICHA=B.FICHA     WHERE C.BALCO LIKE '3211%' AND B.SUBEM=0 "
+                            "AND B.DTLIQ<'01.01.'||(SELECT CAST(MEXER AS INTEGER) FROM CADCLI) AND B.PKEMP=A.PKEMPA)   "
+                            "  OR    EXISTS    (SELECT 1 FROM DESSUB E     INNER JOIN DESPES K ON K.PKEMP=E.PKEMP     "
+                            "INNER JOIN DESDIS F ON F.FICHA=K.FICHA     WHERE F.BALCO LIKE '3211%' AND "
+                            "E.DATAE<'01.01.'||(SELECT CAST(MEXER AS INTEGER) FROM CADCLI) AND E.VADEM>0 AND "
+                            "E.PKEMP=A.PKEMPA)) AND A.CODLO_ANT LIKE '"),
+             O, QStringLiteral("%' ")});
+    case 12:  // intra-budget processed payments
+        return Pecas(
+            {QStringLiteral("SELECT COALESCE(SUM(A.VALOR),0) AS VALOR    FROM RATEIO_PAGAMENTO A    INNER JOIN DESPES "
+                            "ON DESPES.PKEMP = A.PKEMP    INNER JOIN DESSUB ON DESSUB.PKEMP = A.PKEMP AND "
+                            "A.NUMSUB=DESSUB.NUMSUB    INNER JOIN VIEWLIQ ON VIEWLIQ.PKEMP=DESSUB.PKEMP AND "
+                            "VIEWLIQ.NUMSUB=DESSUB.NUMLIQ    INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA    WHERE   "
+                            "      (DESDIS.EXTRA='S')     AND (SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91')     "
+                            "AND (A.DTLAN<= '"),
+             DTP, QStringLiteral("') "),
+             QStringLiteral("    AND ((VIEWLIQ.DATAE < '01.01.'||(SELECT MEXER FROM CADCLI))) "),
+             QStringLiteral("    AND (DESDIS.BALCO LIKE '3211%') "), QStringLiteral("    AND (DESPES.CODLO_ANT LIKE '"),
+             O, QStringLiteral("%')")});
+    case 13:  // intra-budget non-processed cancellations
+        return Pecas(
+            {QStringLiteral("SELECT COALESCE(SUM(A.VADEM) * (-1),0) AS VALOR FROM DESPES A INNER JOIN DESDIS D ON "
+                            "D.FICHA = A.FICHA AND D.BALCO LIKE '3211%' WHERE SUBSTRING(A.CATEC_ANT FROM 5 FOR 2) = "
+                            "'91' AND A.VADEM < 0 AND A.DATAE <= '"),
+             DTP,
+             QStringLiteral("' "),
+             QStringLiteral("AND "),
+             QStringLiteral("(EXISTS "),
+             QStringLiteral("(SELECT 1 FROM DESPES B "),
+             QStringLiteral("INNER JOIN DESDIS C ON C.FICHA = B.FICHA "),
+             QStringLiteral("WHERE SUBSTRING(B.CATEC_ANT FROM 5 FOR 2) = '91' "),
+             QStringLiteral("AND C.BALCO LIKE '3211%' "),
+             QStringLiteral("AND B.SUBEM = 0 AND (B.DTLIQ >= '"),
+             QStringLiteral("01.01."),
+             Y,
+             QStringLiteral("' "),
+             QStringLiteral("OR B.DTLIQ IS NULL) AND B.PKEMP = A.PKEMPA) "),
+             QStringLiteral("OR "),
+             QStringLiteral("NOT EXISTS "),
+             QStringLiteral("(SELECT 1 FROM DESSUB E "),
+             QStringLiteral("INNER JOIN DESPES K ON K.PKEMP = E.PKEMP "),
+             QStringLiteral("INNER JOIN DESDIS F ON F.FICHA = K.FICHA "),
+             QStringLiteral("WHERE SUBSTRING(K.CATEC_ANT FROM 5 FOR 2) = '91' "),
+             QStringLiteral("AND F.BALCO LIKE '3211%' "),
+             QStringLiteral("AND E.DATAE < '"),
+             QStringLiteral("01.01."),
+             Y,
+             QStringLiteral("' "),
+             QStringLiteral("AND E.VADEM > 0 AND E.PKEMP = A.PKEMPA)) "),
+             QStringLiteral("AND A.CODLO_ANT LIKE '"),
+             O,
+             QStringLiteral("%'")});
+    case 14:  // intra-budget payments of liquidations in the exercise
+        return Pecas(
+            {QStringLiteral("SELECT COALESCE(SUM(A.VALOR),0) AS VALOR  FROM RATEIO_PAGAMENTO A    INNER JOIN DESPES ON "
+                            "DESPES.PKEMP = A.PKEMP    INNER JOIN DESSUB ON DESSUB.PKEMP = A.PKEMP AND "
+                            "A.NUMSUB=DESSUB.NUMSUB    INNER JOIN VIEWLIQ ON VIEWLIQ.PKEMP=DESSUB.PKEMP AND "
+                            "VIEWLIQ.NUMSUB=DESSUB.NUMLIQ    INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA    WHERE   "
+                            "        DESDIS.EXTRA='S'     AND (SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91')     "
+                            "AND ((VIEWLIQ.DATAE >= '01.01.'||(SELECT MEXER FROM CADCLI)))     AND (DESDIS.BALCO LIKE "
+                            "'3211%')     AND (DESPES.CODLO_ANT LIKE '"),
+             O, QStringLiteral("%') "), QStringLiteral("    AND (A.DTLAN<= '"), DTP, QStringLiteral("')")});
     default: return QString();
     }
 }
 
 void TdmQuadro01::restos(const QString& data, const QString& dtp)
 {
+    // Its queries read the exercise of the entity's register themselves.
+    ExercicioCabecalho();
     const QString Yp = data.mid(6, 4);
     const QString Y = dtp.mid(6, 4);
     const double d = _gUnidade == 1 ? 1000.0 : 1.0;

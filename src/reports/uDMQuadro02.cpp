@@ -3,8 +3,7 @@
 #include "data/BaseDados.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Convert.h"
-#include "reports/uDMQuadro01.h"
-
+#include "reports/uDMQuadros.h"
 
 TDMQuadro02* dmQuadro02 = nullptr;
 
@@ -101,30 +100,39 @@ void TDMQuadro02::gera_receita_Despesa()
 
 QString TDMQuadro02::SqlLista(Lista lista, const QString& Yp)
 {
-    QString condicao = QStringLiteral("AND (NOT DESPES.CODLO_ANT IS NULL) ");
-    if (lista == Pagos)
-        condicao += QStringLiteral("AND DESPES.VAPAG = DESPES.VADEM AND DESPES.ANULA <> DESPES.VADEM ");
-    else if (lista == Cancelados)
-        condicao += QStringLiteral("AND DESPES.ANULA = DESPES.VADEM ");
+    const QString condicao[] = {
+        QStringLiteral("AND (NOT DESPES.CODLO_ANT IS NULL) "),
+        QStringLiteral("AND (NOT DESPES.CODLO_ANT IS NULL) AND DESPES.VAPAG = DESPES.VADEM AND DESPES.ANULA <> "
+                       "DESPES.VADEM "),
+        QStringLiteral("AND (NOT DESPES.CODLO_ANT IS NULL) AND DESPES.ANULA = DESPES.VADEM "),
+    };
     auto ramo = [&](const QString& modalidade) {
-        return QStringLiteral("SELECT SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 6) AS \"UNIDADE\", DESPES.FONTE_STN, "
-                              "DESPES.NEMPG, DESPES.DATAE, ") +
-               QStringLiteral("DESPES.CFPRO_ANT, DESFOR.NOMEFOR, COALESCE(SUM(IIF(DESDIS.RPROC = 'N', DESPES.VADEM, "
-                              "0)),0) AS VALOR_RNPROC, ") +
-               QStringLiteral("COALESCE(SUM(IIF(DESDIS.RPROC = 'S', DESPES.VADEM, 0)),0) AS VALOR_RPROC ") +
-               QStringLiteral("FROM DESPES ") + QStringLiteral("INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ") +
-               QStringLiteral("INNER JOIN DESFOR ON DESFOR.CODIF = DESPES.CODIF ") +
-               QStringLiteral("INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = DESDIS.EMPRESA ") +
-               QStringLiteral("WHERE ") + modalidade + QStringLiteral("AND (EXTRACT(YEAR FROM DESPES.DATAE) < ") + Yp +
-               QStringLiteral(") ") + condicao + QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6 ");
+        return QStringList{
+            QStringLiteral("SELECT SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 6) AS \"UNIDADE\", DESPES.FONTE_STN, "
+                           "DESPES.NEMPG, DESPES.DATAE, "),
+            QStringLiteral("DESPES.CFPRO_ANT, DESFOR.NOMEFOR, COALESCE(SUM(IIF(DESDIS.RPROC = 'N', DESPES.VADEM, "
+                           "0)),0) AS VALOR_RNPROC, "),
+            QStringLiteral("COALESCE(SUM(IIF(DESDIS.RPROC = 'S', DESPES.VADEM, 0)),0) AS VALOR_RPROC "),
+            QStringLiteral("FROM DESPES "),
+            QStringLiteral("INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "),
+            QStringLiteral("INNER JOIN DESFOR ON DESFOR.CODIF = DESPES.CODIF "),
+            QStringLiteral("INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = DESDIS.EMPRESA "),
+            QStringLiteral("WHERE "),
+            modalidade,
+            QStringLiteral("AND (EXTRACT(YEAR FROM DESPES.DATAE) < "),
+            Yp,
+            QStringLiteral(") "),
+            condicao[lista],
+            QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6 "),
+        };
     };
     // A commitment without a category is not intra-budget: the first branch lists it, the second
     // does not, so every commitment is listed once.
-    return ramo(QStringLiteral("    ((SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) <> '91') or (DESPES.CATEC_ANT IS "
-                               "NULL)) ")) +
-           QStringLiteral("UNION ALL ") +
-           ramo(QStringLiteral("    (SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91') ")) +
-           QStringLiteral("ORDER BY 1, 5, 4");
+    return Pecas(ramo(QStringLiteral("    ((SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) <> '91') or "
+                                     "(DESPES.CATEC_ANT IS NULL)) ")) +
+                 QStringList{QStringLiteral("UNION ALL ")} +
+                 ramo(QStringLiteral("    (SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '91') ")) +
+                 QStringList{QStringLiteral("ORDER BY 1, 5, 4")});
 }
 
 void TDMQuadro02::RESTOS_NRP_RP(const QString& DATA, const QString& DTP)

@@ -2,6 +2,8 @@
 
 #include "data/BaseDados.h"
 #include "platform/report/Report.h"
+#include "platform/rtl/Convert.h"
+#include "reports/uDMQuadros.h"
 
 TDMQuadro03* DMQuadro03 = nullptr;
 QString dtFim;
@@ -41,44 +43,45 @@ TDMQuadro03::~TDMQuadro03()
 
 QString TDMQuadro03::Sql(const QString& D, const QString& F, bool SoContaComSaldo)
 {
-    QString s;
-    s += QStringLiteral(
-        "WITH RECURSIVE TABELA AS ( SELECT A.BANCO, COALESCE(A.AGENCIA, '00000') AS AGENCIA,         "
-        "COALESCE(A.CONTAC, A.CONTA) AS CONTA, A.RECUR AS DENOMINACAO,         DD.FONINDUSO || '.' || DD.FONGRUPO || "
-        "'.' || DD.FONCODIGO AS FONTE,         CAST((SELECT (SUM(B.CREDI) - SUM(B.DEBIT))         FROM ORDCAI B         "
-        "WHERE B.CONTA = DD.CONTA           AND B.CONTAD = DD.CONTAD           AND B.DTLAN <= '");
-    s += D;
-    s += QStringLiteral("') AS NUMERIC(18,2)) AS DISPONIVEL, ");
-    s += QStringLiteral("       CAST(0 AS NUMERIC(18,2)) AS APLICACAO ");
-    s += QStringLiteral("FROM DESCON_DETALHE DD ");
-    s += QStringLiteral("INNER JOIN DESCON A ON (A.CONTA = DD.CONTA AND A.DB = DD.DB) ");
-    s += QStringLiteral("WHERE SUBSTRING(DD.BALCO_VELD FROM 1 FOR 4) NOT IN ('3114', '3111') ");
-    s += F;
-    s += QStringLiteral(" UNION ALL ");
-    s += QStringLiteral("SELECT A.BANCO, COALESCE(A.AGENCIA, '00000') AS AGENCIA, ");
-    s += QStringLiteral("        COALESCE(A.CONTAC, A.CONTA) AS CONTA, A.RECUR AS DENOMINACAO, ");
-    s += QStringLiteral("        DD.FONINDUSO || '.' || DD.FONGRUPO || '.' || DD.FONCODIGO AS FONTE, ");
-    s += QStringLiteral("        CAST(0 AS NUMERIC(18,2)) AS DISPONIVEL, ");
-    s += QStringLiteral("        CAST((SELECT (SUM(B.CREDI) - SUM(B.DEBIT)) ");
-    s += QStringLiteral("        FROM ORDCAI B ");
-    s += QStringLiteral("        WHERE B.CONTA = DD.CONTA ");
-    s += QStringLiteral("          AND B.CONTAD = DD.CONTAD ");
-    s += QStringLiteral("          AND B.DTLAN <= '");
-    s += D;
-    s += QStringLiteral("') AS NUMERIC(18,2)) AS APLICACAO ");
-    s += QStringLiteral("FROM DESCON_DETALHE DD ");
-    s += QStringLiteral("INNER JOIN DESCON A ON (A.CONTA = DD.CONTA AND A.DB = DD.DB) ");
-    s += QStringLiteral("WHERE SUBSTRING(DD.BALCO_VELD FROM 1 FOR 4) = '3114' ");
-    s += F;
-    s += QStringLiteral(") ");
-    s += QStringLiteral("SELECT BANCO, AGENCIA, CONTA, DENOMINACAO, FONTE, ");
-    s += QStringLiteral("       SUM(DISPONIVEL) AS DISPONIVEL, SUM(APLICACAO) AS APLICACAO, ");
-    s += QStringLiteral("       SUM(DISPONIVEL) + SUM(APLICACAO) AS SALDO ");
-    s += QStringLiteral("FROM TABELA ");
-    s += QStringLiteral("GROUP BY 1,2,3,4,5 ");
+    QStringList s = {
+        QStringLiteral("WITH RECURSIVE TABELA AS ( SELECT A.BANCO, COALESCE(A.AGENCIA, '00000') AS AGENCIA,         "
+                       "COALESCE(A.CONTAC, A.CONTA) AS CONTA, A.RECUR AS DENOMINACAO,         DD.FONINDUSO || '.' || "
+                       "DD.FONGRUPO || '.' || DD.FONCODIGO AS FONTE,         CAST((SELECT (SUM(B.CREDI) - "
+                       "SUM(B.DEBIT))         FROM ORDCAI B         WHERE B.CONTA = DD.CONTA           AND B.CONTAD = "
+                       "DD.CONTAD           AND B.DTLAN <= '"),
+        D,
+        QStringLiteral("') AS NUMERIC(18,2)) AS DISPONIVEL, "),
+        QStringLiteral("       CAST(0 AS NUMERIC(18,2)) AS APLICACAO "),
+        QStringLiteral("FROM DESCON_DETALHE DD "),
+        QStringLiteral("INNER JOIN DESCON A ON (A.CONTA = DD.CONTA AND A.DB = DD.DB) "),
+        QStringLiteral("WHERE SUBSTRING(DD.BALCO_VELD FROM 1 FOR 4) NOT IN ('3114', '3111') "),
+        F,
+        QStringLiteral(" UNION ALL "),
+        QStringLiteral("SELECT A.BANCO, COALESCE(A.AGENCIA, '00000') AS AGENCIA, "),
+        QStringLiteral("        COALESCE(A.CONTAC, A.CONTA) AS CONTA, A.RECUR AS DENOMINACAO, "),
+        QStringLiteral("        DD.FONINDUSO || '.' || DD.FONGRUPO || '.' || DD.FONCODIGO AS FONTE, "),
+        QStringLiteral("        CAST(0 AS NUMERIC(18,2)) AS DISPONIVEL, "),
+        QStringLiteral("        CAST((SELECT (SUM(B.CREDI) - SUM(B.DEBIT)) "),
+        QStringLiteral("        FROM ORDCAI B "),
+        QStringLiteral("        WHERE B.CONTA = DD.CONTA "),
+        QStringLiteral("          AND B.CONTAD = DD.CONTAD "),
+        QStringLiteral("          AND B.DTLAN <= '"),
+        D,
+        QStringLiteral("') AS NUMERIC(18,2)) AS APLICACAO "),
+        QStringLiteral("FROM DESCON_DETALHE DD "),
+        QStringLiteral("INNER JOIN DESCON A ON (A.CONTA = DD.CONTA AND A.DB = DD.DB) "),
+        QStringLiteral("WHERE SUBSTRING(DD.BALCO_VELD FROM 1 FOR 4) = '3114' "),
+        F,
+        QStringLiteral(") "),
+        QStringLiteral("SELECT BANCO, AGENCIA, CONTA, DENOMINACAO, FONTE, "),
+        QStringLiteral("       SUM(DISPONIVEL) AS DISPONIVEL, SUM(APLICACAO) AS APLICACAO, "),
+        QStringLiteral("       SUM(DISPONIVEL) + SUM(APLICACAO) AS SALDO "),
+        QStringLiteral("FROM TABELA "),
+        QStringLiteral("GROUP BY 1,2,3,4,5 "),
+    };
     if (SoContaComSaldo)
-        s += QStringLiteral("HAVING SUM(DISPONIVEL) + SUM(APLICACAO) <> 0");
-    return s;
+        s << QStringLiteral("HAVING SUM(DISPONIVEL) + SUM(APLICACAO) <> 0");
+    return Pecas(s);
 }
 
 void TDMQuadro03::Imprimir(int CodEMP, const QString& DATAFim, bool SoContaComSaldo)
@@ -88,11 +91,10 @@ void TDMQuadro03::Imprimir(int CodEMP, const QString& DATAFim, bool SoContaComSa
     dtFim = DATAFim;
     const QString F = CodEMP <= 0 ? QStringLiteral(" ")
                                   : QStringLiteral(" AND A.EMPRESA = ") + QString::number(CodEMP) + u' ';
-    Relatorio->Get<report::Label>(QStringLiteral("CLI1")).Caption =
-        QStringLiteral("MUNICIPIO: ") + dm->cdsCabRel.FieldByName(QStringLiteral("CLNT1"))->AsString();
-    Relatorio->Get<report::Label>(QStringLiteral("pExercicio")).Caption =
-        QStringLiteral("EXERCÍCIO: ") + dm->cdsCabRel.FieldByName(QStringLiteral("Mexer"))->AsString();
+    CabecalhoQuadro(*Relatorio);
     CdsRel.Close();
+    // The period end goes into the text: it must be a date.
+    rtl::StrToDate(dtFim);
     QString D = dtFim;
     D.replace(u'/', u'.');
     CdsRel.CommandText = Sql(D, F, SoContaComSaldo);

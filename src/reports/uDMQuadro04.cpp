@@ -2,15 +2,13 @@
 
 #include "data/BaseDados.h"
 #include "platform/report/Report.h"
-#include "reports/uDMQuadro01.h"
+#include "reports/uDMQuadros.h"
 
 TDMQuadro04* DMQuadro04 = nullptr;
 
 static void initLayouts() { Q_INIT_RESOURCE(reports); }
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 QList<db::FieldDef> valores()
 {
@@ -85,15 +83,15 @@ TDMQuadro04::~TDMQuadro04()
 
 QString TDMQuadro04::SqlContas(const QString& prefixo)
 {
-    return QStringLiteral("SELECT a.BALCO_ZUQ, conpla_zuq.TITCO, SUM(a.SALDO_INICIAL) inicial, SUM(a.CREDIT) "
-                          "incricao, SUM(a.DEBIT) baixa, SUM(a.SALDO) atual ") +
-           CRLF + QStringLiteral("from extra a left join conpla_zuq on conpla_zuq.balco=a.balco_zuq where a.extra<>0") +
-           CRLF + QStringLiteral("AND a.BALCO_ZUQ LIKE '") + prefixo + QStringLiteral("%' GROUP BY 1,2");
+    return Linhas({QStringLiteral("SELECT a.BALCO_ZUQ, conpla_zuq.TITCO, SUM(a.SALDO_INICIAL) inicial, SUM(a.CREDIT) "
+                                  "incricao, SUM(a.DEBIT) baixa, SUM(a.SALDO) atual "),
+                   QStringLiteral("from extra a left join conpla_zuq on conpla_zuq.balco=a.balco_zuq where a.extra<>0"),
+                   Pecas({QStringLiteral("AND a.BALCO_ZUQ LIKE '"), prefixo, QStringLiteral("%' GROUP BY 1,2")})});
 }
 
 QString TDMQuadro04::SqlDTesouraria()
 {
-    return QStringList{
+    return Linhas({
         QStringLiteral("WITH RECURSIVE TEMP AS"),
         QStringLiteral("("),
         QStringLiteral("\tSELECT BALCO, 0 AS INICIAL, 0 AS INSCRICAO, 0 AS BAIXA, 0 AS ATUAL FROM CONPLA_ZUQ WHERE "
@@ -106,90 +104,130 @@ QString TDMQuadro04::SqlDTesouraria()
         QStringLiteral("JOIN CONPLA_ZUQ P ON P.BALCO = TEMP.BALCO"),
         QStringLiteral("GROUP BY 1"),
         QStringLiteral("HAVING SUM(INICIAL) + SUM(INSCRICAO) + SUM(BAIXA) + SUM(ATUAL) <> 0"),
-    }
-        .join(CRLF);
+    });
 }
 
 QString TDMQuadro04::SqlRPagar()
 {
-    // TABELA: nine branches, each filling one of the nine amount columns for a year and a unit.
-    auto colunas = [](int coluna, const QString& valor) {
-        QString c;
-        for (int i = 0; i < 9; ++i)
-            c += u',' + (i == coluna ? valor : QStringLiteral("0"));
-        return c;
-    };
-    const QString ano = QStringLiteral("coalesce(despes.ano_RESTO,extract(year from despes.datae))");
-    const QString codlo = QStringLiteral(", coalesce(despes.CODLO_ANT,desdis.CODLO) codlo");
-    const QString comDespes = QStringLiteral("     INNER JOIN despes ON despes.pkemp=a.pkemp");
-    const QString comDesdis = QStringLiteral("     INNER JOIN desdis ON desdis.ficha=despes.ficha");
-    auto comExtra = [](const QString& folga) {
-        return QStringLiteral(
-                   "     INNER JOIN extra ON (extra.extra=desdis.ficha_extra and extra.empresa=desdis.empresa ") +
-               folga + QStringLiteral("@filtroDD)");
-    };
-    auto processado = [](QChar k, const QString& igual) {
-        return QStringLiteral("     AND COALESCE(EXTRA.RPROC,'N')") + igual + u'\'' + k + u'\'';
-    };
-    const QString grupo = QStringLiteral("     GROUP BY 1, 2");
-    const QString uniao = QStringLiteral("     UNION");
-    const QChar NS[] = {u'N', u'S'};
-    QString s = QStringLiteral("WITH RECURSIVE TABELA AS (");
-    // 1, 2: what was owed at the start of the exercise
-    for (int k = 0; k < 2; ++k) {
-        if (k == 0)
-            s += QStringLiteral("     SELECT ") + ano + QStringLiteral(" ANO_RESTO") + codlo +
-                 QStringLiteral(",       ") +
-                 QStringLiteral("     SUM(a.apagar) SALDOANT_NPROC, 0 SALDOANT_PROC, 0 INSCR_NPROC, 0 INSCR_PROC, 0 "
-                                "PAGO_NPROC, 0 PAGO_PROC, 0 ANU_NPROC, 0 ANU_PROC, 0 TRANSF");
-        else
-            s += QStringLiteral("     SELECT ") + ano + codlo + colunas(1, QStringLiteral("SUM(a.apagar)"));
-        s += QStringLiteral("     FROM calcula_apagar(:inicio) a") + comDespes + comDesdis + comExtra(QString()) +
-             QStringLiteral("     WHERE EXTRA.balco LIKE '3211%'  ") + processado(NS[k], QStringLiteral("=")) + grupo +
-             uniao;
-    }
-    // 3, 4: inscribed at the end of the exercise, leaving out the "RD" kind and what derives from it
-    for (int k = 0; k < 2; ++k)
-        s += QStringLiteral("     SELECT EXTRACT(YEAR FROM DESPES.DATAE)") + codlo +
-             colunas(2 + k, k == 0 ? QStringLiteral("SUM(NPROCESSADO)") : QStringLiteral("SUM(PROCESSADO)")) +
-             QStringLiteral("     FROM calcula_apagar(:termino) a") + comDespes +
-             QStringLiteral("     INNER JOIN desdis ON (desdis.ficha=despes.ficha @filtroDD)") +
-             QStringLiteral("     WHERE DESDIS.EXTRA = 'N' ") +
-             QStringLiteral("     AND (NOT DESPES.TPEM = 'RD' AND NOT EXISTS (SELECT 1 FROM DESPES M WHERE "
-                            "COALESCE(DESPES.PKEMPA, 0) = M.PKEMP AND M.TPEM = 'RD'))") +
-             grupo + uniao;
-    // 5, 6: paid up to the end of the exercise
-    for (int k = 0; k < 2; ++k)
-        s += QStringLiteral("     SELECT ") + ano + codlo + colunas(4 + k, QStringLiteral("SUM(a.VAPAG)")) +
-             QStringLiteral("     FROM VIEWVAPAG a") + comDespes + comDesdis + comExtra(QStringLiteral(" ")) +
-             QStringLiteral("     WHERE EXTRA.balco LIKE '3211%' ") + QStringLiteral("     AND a.DTPAG <= :termino ") +
-             processado(NS[k], QStringLiteral(" = ")) + grupo + uniao;
-    // 7, 8: cancelled up to the end of the exercise (negative values)
-    for (int k = 0; k < 2; ++k)
-        s += QStringLiteral("     SELECT coalesce(A.ano_RESTO,extract(year from A.datae)), "
-                            "coalesce(a.CODLO_ANT,desdis.CODLO) codlo") +
-             colunas(6 + k, QStringLiteral("SUM(a.VADEM)")) + QStringLiteral("     FROM DESPES a") +
-             QStringLiteral("     INNER JOIN desdis ON desdis.ficha=A.ficha") + comExtra(QStringLiteral(" ")) +
-             QStringLiteral("     WHERE A.VADEM < 0 ") + QStringLiteral("     AND a.DATAE <= :termino  ") +
-             QStringLiteral("     AND EXTRA.balco LIKE '3211%'  ") + processado(NS[k], QStringLiteral(" = ")) + grupo +
-             uniao;
-    // 9: transferred (kept in TABELA, not in the sums)
-    s += QStringLiteral("     SELECT ") + ano + codlo + colunas(8, QStringLiteral("sum(A.PROCESSADO)")) +
-         QStringLiteral("     FROM calcula_apagar(:termino) a") + comDespes + comDesdis +
-         comExtra(QStringLiteral(" ")) + QStringLiteral("     WHERE EXTRA.balco LIKE '3211%' ") +
-         processado(u'N', QStringLiteral(" = ")) + grupo;
-    s += QStringLiteral(" ) SELECT");
-    s += QStringLiteral("     CAST(ANO_RESTO AS INTEGER) ANO,");
-    s += QStringLiteral("     tabela.codlo,");
-    s += QStringLiteral("     tabunidade.nome,");
-    s += QStringLiteral("     CAST(SUM(SALDOANT_NPROC+SALDOANT_PROC) AS DOUBLE PRECISION) INICIAL,");
-    s += QStringLiteral("     CAST(SUM(INSCR_NPROC+INSCR_PROC) AS DOUBLE PRECISION) INCRICAO,");
-    s += QStringLiteral(
-        "     CAST(SUM(PAGO_NPROC+PAGO_PROC+(ANU_NPROC * -1)+(ANU_PROC * -1)) AS DOUBLE PRECISION) BAIXA,");
-    s += QStringLiteral("     CAST(SUM(SALDOANT_NPROC+SALDOANT_PROC) + SUM(INSCR_NPROC+INSCR_PROC) - "
-                        "SUM(PAGO_NPROC+PAGO_PROC+(ANU_NPROC * -1)+(ANU_PROC * -1)) AS DOUBLE PRECISION) ATUAL FROM "
-                        "TABELA JOIN tabunidade on tabunidade.codlo = tabela.codlo GROUP BY 1, 2, 3 ORDER BY 1, 2 ");
-    return s;
+    // TABELA: nine branches, each filling one of the nine amount columns for a year and a unit:
+    // owed at the start of the exercise (not processed, processed), inscribed at its end, paid,
+    // cancelled (negative values), and transferred (kept in TABELA, not in the sums).
+    return Pecas({
+        QStringLiteral("WITH RECURSIVE TABELA AS ("),
+        QStringLiteral("     SELECT coalesce(despes.ano_RESTO,extract(year from despes.datae)) ANO_RESTO, "
+                       "coalesce(despes.CODLO_ANT,desdis.CODLO) codlo,       "),
+        QStringLiteral("     SUM(a.apagar) SALDOANT_NPROC, 0 SALDOANT_PROC, 0 INSCR_NPROC, 0 INSCR_PROC, 0 "
+                       "PAGO_NPROC, 0 PAGO_PROC, 0 ANU_NPROC, 0 ANU_PROC, 0 TRANSF"),
+        QStringLiteral("     FROM calcula_apagar(:inicio) a"),
+        QStringLiteral("     INNER JOIN despes ON despes.pkemp=a.pkemp"),
+        QStringLiteral("     INNER JOIN desdis ON desdis.ficha=despes.ficha"),
+        QStringLiteral("     INNER JOIN extra ON (extra.extra=desdis.ficha_extra and extra.empresa=desdis.empresa "
+                       "@filtroDD)"),
+        QStringLiteral("     WHERE EXTRA.balco LIKE '3211%'  "),
+        QStringLiteral("     AND COALESCE(EXTRA.RPROC,'N')='N'"),
+        QStringLiteral("     GROUP BY 1, 2"),
+        QStringLiteral("     UNION"),
+        QStringLiteral("     SELECT coalesce(despes.ano_RESTO,extract(year from despes.datae)), "
+                       "coalesce(despes.CODLO_ANT,desdis.CODLO) codlo,0,SUM(a.apagar),0,0,0,0,0,0,0"),
+        QStringLiteral("     FROM calcula_apagar(:inicio) a"),
+        QStringLiteral("     INNER JOIN despes ON despes.pkemp=a.pkemp"),
+        QStringLiteral("     INNER JOIN desdis ON desdis.ficha=despes.ficha"),
+        QStringLiteral("     INNER JOIN extra ON (extra.extra=desdis.ficha_extra and extra.empresa=desdis.empresa "
+                       "@filtroDD)"),
+        QStringLiteral("     WHERE EXTRA.balco LIKE '3211%'  "),
+        QStringLiteral("     AND COALESCE(EXTRA.RPROC,'N')='S'"),
+        QStringLiteral("     GROUP BY 1, 2"),
+        QStringLiteral("     UNION"),
+        QStringLiteral("     SELECT EXTRACT(YEAR FROM DESPES.DATAE), coalesce(despes.CODLO_ANT,desdis.CODLO) "
+                       "codlo,0,0,SUM(NPROCESSADO),0,0,0,0,0,0"),
+        QStringLiteral("     FROM calcula_apagar(:termino) a"),
+        QStringLiteral("     INNER JOIN despes ON despes.pkemp=a.pkemp"),
+        QStringLiteral("     INNER JOIN desdis ON (desdis.ficha=despes.ficha @filtroDD)"),
+        QStringLiteral("     WHERE DESDIS.EXTRA = 'N' "),
+        QStringLiteral("     AND (NOT DESPES.TPEM = 'RD' AND NOT EXISTS (SELECT 1 FROM DESPES M WHERE "
+                       "COALESCE(DESPES.PKEMPA, 0) = M.PKEMP AND M.TPEM = 'RD'))"),
+        QStringLiteral("     GROUP BY 1, 2"),
+        QStringLiteral("     UNION"),
+        QStringLiteral("     SELECT EXTRACT(YEAR FROM DESPES.DATAE), coalesce(despes.CODLO_ANT,desdis.CODLO) "
+                       "codlo,0,0,0,SUM(PROCESSADO),0,0,0,0,0"),
+        QStringLiteral("     FROM calcula_apagar(:termino) a"),
+        QStringLiteral("     INNER JOIN despes ON despes.pkemp=a.pkemp"),
+        QStringLiteral("     INNER JOIN desdis ON (desdis.ficha=despes.ficha @filtroDD)"),
+        QStringLiteral("     WHERE DESDIS.EXTRA = 'N' "),
+        QStringLiteral("     AND (NOT DESPES.TPEM = 'RD' AND NOT EXISTS (SELECT 1 FROM DESPES M WHERE "
+                       "COALESCE(DESPES.PKEMPA, 0) = M.PKEMP AND M.TPEM = 'RD'))"),
+        QStringLiteral("     GROUP BY 1, 2"),
+        QStringLiteral("     UNION"),
+        QStringLiteral("     SELECT coalesce(despes.ano_RESTO,extract(year from despes.datae)), "
+                       "coalesce(despes.CODLO_ANT,desdis.CODLO) codlo,0,0,0,0,SUM(a.VAPAG),0,0,0,0"),
+        QStringLiteral("     FROM VIEWVAPAG a"),
+        QStringLiteral("     INNER JOIN despes ON despes.pkemp=a.pkemp"),
+        QStringLiteral("     INNER JOIN desdis ON desdis.ficha=despes.ficha"),
+        QStringLiteral("     INNER JOIN extra ON (extra.extra=desdis.ficha_extra and extra.empresa=desdis.empresa "
+                       " @filtroDD)"),
+        QStringLiteral("     WHERE EXTRA.balco LIKE '3211%' "),
+        QStringLiteral("     AND a.DTPAG <= :termino "),
+        QStringLiteral("     AND COALESCE(EXTRA.RPROC,'N') = 'N'"),
+        QStringLiteral("     GROUP BY 1, 2"),
+        QStringLiteral("     UNION"),
+        QStringLiteral("     SELECT coalesce(despes.ano_RESTO,extract(year from despes.datae)), "
+                       "coalesce(despes.CODLO_ANT,desdis.CODLO) codlo,0,0,0,0,0,SUM(a.VAPAG),0,0,0"),
+        QStringLiteral("     FROM VIEWVAPAG a"),
+        QStringLiteral("     INNER JOIN despes ON despes.pkemp=a.pkemp"),
+        QStringLiteral("     INNER JOIN desdis ON desdis.ficha=despes.ficha"),
+        QStringLiteral("     INNER JOIN extra ON (extra.extra=desdis.ficha_extra and extra.empresa=desdis.empresa "
+                       " @filtroDD)"),
+        QStringLiteral("     WHERE EXTRA.balco LIKE '3211%' "),
+        QStringLiteral("     AND a.DTPAG <= :termino  "),
+        QStringLiteral("     AND COALESCE(EXTRA.RPROC,'N') = 'S'"),
+        QStringLiteral("     GROUP BY 1, 2"),
+        QStringLiteral("     UNION"),
+        QStringLiteral("     SELECT coalesce(A.ano_RESTO,extract(year from A.datae)), "
+                       "coalesce(a.CODLO_ANT,desdis.CODLO) codlo,0,0,0,0,0,0,SUM(a.VADEM),0,0"),
+        QStringLiteral("     FROM DESPES a"),
+        QStringLiteral("     INNER JOIN desdis ON desdis.ficha=A.ficha"),
+        QStringLiteral("     INNER JOIN extra ON (extra.extra=desdis.ficha_extra and extra.empresa=desdis.empresa "
+                       " @filtroDD)"),
+        QStringLiteral("     WHERE A.VADEM < 0 "),
+        QStringLiteral("     AND a.DATAE <= :termino  "),
+        QStringLiteral("     AND EXTRA.balco LIKE '3211%'  "),
+        QStringLiteral("     AND COALESCE(EXTRA.RPROC,'N') = 'N'"),
+        QStringLiteral("     GROUP BY 1, 2"),
+        QStringLiteral("     UNION"),
+        QStringLiteral("     SELECT coalesce(A.ano_RESTO,extract(year from A.datae)), "
+                       "coalesce(a.CODLO_ANT,desdis.CODLO) codlo,0,0,0,0,0,0,0,SUM(a.VADEM),0"),
+        QStringLiteral("     FROM DESPES a"),
+        QStringLiteral("     INNER JOIN desdis ON desdis.ficha=A.ficha"),
+        QStringLiteral("     INNER JOIN extra ON (extra.extra=desdis.ficha_extra and extra.empresa=desdis.empresa "
+                       " @filtroDD)"),
+        QStringLiteral("     WHERE A.VADEM < 0 "),
+        QStringLiteral("     AND a.DATAE <= :termino  "),
+        QStringLiteral("     AND EXTRA.balco LIKE '3211%'  "),
+        QStringLiteral("     AND COALESCE(EXTRA.RPROC,'N') = 'S'"),
+        QStringLiteral("     GROUP BY 1, 2"),
+        QStringLiteral("     UNION"),
+        QStringLiteral("     SELECT coalesce(despes.ano_RESTO,extract(year from despes.datae)), "
+                       "coalesce(despes.CODLO_ANT,desdis.CODLO) codlo,0,0,0,0,0,0,0,0,sum(A.PROCESSADO)"),
+        QStringLiteral("     FROM calcula_apagar(:termino) a"),
+        QStringLiteral("     INNER JOIN despes ON despes.pkemp=a.pkemp"),
+        QStringLiteral("     INNER JOIN desdis ON desdis.ficha=despes.ficha"),
+        QStringLiteral("     INNER JOIN extra ON (extra.extra=desdis.ficha_extra and extra.empresa=desdis.empresa "
+                       " @filtroDD)"),
+        QStringLiteral("     WHERE EXTRA.balco LIKE '3211%' "),
+        QStringLiteral("     AND COALESCE(EXTRA.RPROC,'N') = 'N'"),
+        QStringLiteral("     GROUP BY 1, 2 ) SELECT"),
+        QStringLiteral("     CAST(ANO_RESTO AS INTEGER) ANO,"),
+        QStringLiteral("     tabela.codlo,"),
+        QStringLiteral("     tabunidade.nome,"),
+        QStringLiteral("     CAST(SUM(SALDOANT_NPROC+SALDOANT_PROC) AS DOUBLE PRECISION) INICIAL,"),
+        QStringLiteral("     CAST(SUM(INSCR_NPROC+INSCR_PROC) AS DOUBLE PRECISION) INCRICAO,"),
+        QStringLiteral("     CAST(SUM(PAGO_NPROC+PAGO_PROC+(ANU_NPROC * -1)+(ANU_PROC * -1)) AS DOUBLE PRECISION) "
+                       "BAIXA,"),
+        QStringLiteral("     CAST(SUM(SALDOANT_NPROC+SALDOANT_PROC) + SUM(INSCR_NPROC+INSCR_PROC) - "
+                       "SUM(PAGO_NPROC+PAGO_PROC+(ANU_NPROC * -1)+(ANU_PROC * -1)) AS DOUBLE PRECISION) ATUAL "
+                       "FROM TABELA JOIN tabunidade on tabunidade.codlo = tabela.codlo GROUP BY 1, 2, 3 ORDER BY "
+                       "1, 2 "),
+    });
 }
 
 QString TDMQuadro04::FiltroEntidade(int CodEMP)
@@ -211,8 +249,9 @@ void TDMQuadro04::Imprimir(int CodEMP)
     }
     cdsRPagar.Close();
     sqlRPagar.SetSQL(SqlRPagar().replace(QStringLiteral("@filtroDD"), F));
-    sqlRPagar.SetParam(QStringLiteral("inicio"), QStringLiteral("01.01.") + mexer);
-    sqlRPagar.SetParam(QStringLiteral("termino"), QStringLiteral("31.12.") + mexer);
+    const QString exercicio = ConfereExercicio(mexer);
+    sqlRPagar.SetParam(QStringLiteral("inicio"), QStringLiteral("01.01.") + exercicio);
+    sqlRPagar.SetParam(QStringLiteral("termino"), QStringLiteral("31.12.") + exercicio);
     cdsRPagar.Open();
     for (db::ClientDataSet* c : {&cdsDepositos, &cdsDTesouraria, &cdsOObrigacoes}) {
         c->Close();

@@ -2,6 +2,7 @@
 
 #include "data/BaseDados.h"
 #include "platform/report/Report.h"
+#include "reports/uDMQuadros.h"
 
 TDMQuadro05* DMQuadro05 = nullptr;
 
@@ -9,7 +10,6 @@ static void initLayouts() { Q_INIT_RESOURCE(reports); }
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const char* const kFontes[] = {"ANULACAO", "EXCESSO", "SUPERAVIT", "OPERACAO"};
 
 // Blocks A and B: one branch per source (IE 1 annulment, 2 excess revenue, 3 surplus, 4 credit
@@ -36,7 +36,7 @@ QString blocoFontes(const QStringList& cabeca, const QString& credito, const QSt
           << QStringLiteral("    Z.IE = %1").arg(k + 1) << credito << QStringLiteral("    AND Z.VALOR > 0") << agrupa;
     }
     l << saida;
-    return l.join(CRLF);
+    return Linhas(l);
 }
 
 // Delphi's UpperCase and Trim: only a to z change case, so accented letters compare as they are.
@@ -128,7 +128,7 @@ QString TDMQuadro05::SqlQuadro5B()
 QString TDMQuadro05::SqlQuadro5C()
 {
     const QString suplementar = QStringLiteral("((X.dotac > 0) OR (X.dotac = 0 AND X.credito NOT IN ('ES','EX')))");
-    return QStringList{
+    return Linhas({
         QStringLiteral("SELECT 1 AS ORDEM, '(1) Orçamento Inicial - LOA' AS DESCRICAO,"),
         QStringLiteral("     SUM(A.DOTAC) AS VALOR"),
         QStringLiteral("FROM DESORC A GROUP BY 1,2"),
@@ -172,8 +172,12 @@ QString TDMQuadro05::SqlQuadro5C()
         QStringLiteral("WHERE"),
         QStringLiteral("    Z.IE = 1 AND Z.VALOR < 0"),
         QStringLiteral("GROUP BY 1,2"),
-    }
-        .join(CRLF);
+    });
+}
+
+QString TDMQuadro05::SqlLei()
+{
+    return QStringLiteral("SELECT LEI FROM PARAMORC");
 }
 
 void TDMQuadro05::Imprimir()
@@ -191,7 +195,7 @@ void TDMQuadro05::Imprimir()
     Relatorio->Get<report::Label>(QStringLiteral("pExercicio")).Caption =
         QStringLiteral("EXERCÍCIO: ") + dm->cdsCabRel.FieldByName(QStringLiteral("Mexer"))->AsString();
     dm->cdsAUX.Close();
-    dm->cdsAUX.CommandText = QStringLiteral("SELECT LEI FROM PARAMORC");
+    dm->cdsAUX.CommandText = SqlLei();
     dm->cdsAUX.Open();
     dm->cdsAUX.First();
     auto& titulo = Relatorio->Get<report::Label>(QStringLiteral("tituloA"));

@@ -33,6 +33,8 @@ public:
     static QString SqlQuadro5A();
     static QString SqlQuadro5B();
     static QString SqlQuadro5C();
+    // The budget law's number, for block A's title.
+    static QString SqlLei();
 };
 
 extern TDMQuadro05* DMQuadro05;

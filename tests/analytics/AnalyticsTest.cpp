@@ -30,8 +30,6 @@
 #include <functional>
 #include <numeric>
 #include <ostream>
-#include <sys/socket.h>
-#include <netinet/in.h>
 #include <sys/utsname.h>
 #include <thread>
 #include <unistd.h>
@@ -426,18 +424,8 @@ TEST_F(AnalyticsTest, RefusedOrSilentServersNeverHoldTheCallerAndEveryRequestEnd
     TGoogleAnalytics::SetRequestTimeouts(300, 800);
     const IGoogleAnalyticsPtr c = client();
     // A port nobody listens on.
-    int closedPort = 0;
-    {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-        closedPort = ntohs(a.sin_port);
-        ::close(s);
-    }
+    const int closedPort = test::LoopbackSocket(false).port();
+    ASSERT_NE(closedPort, 0);
     c->URL(QStringLiteral("http://127.0.0.1:%1/g/collect").arg(closedPort))->PageView("Recusado", "Recusado");
     ASSERT_TRUE(waitIdle());
 
@@ -471,6 +459,29 @@ TEST_F(AnalyticsTest, FirstUseWritesTheSectionAndLaterRunsReadIt)
     const ini::IniFile f(path);
     EXPECT_EQ(f.ReadString("analytics", "cidade", "?"), QStringLiteral("São Paulo"));
     EXPECT_EQ(f.ReadString("VELD", "ano", "?"), "2024");
+}
+
+// The first use adds its keys and keeps every other byte of the suite's configuration file.
+TEST_F(AnalyticsTest, FirstUseKeepsEveryOtherByteOfTheConfiguration)
+{
+    static const char kWindows[] = "\xEF\xBB\xBF; VELD 8\r\n[VELD]\r\nano=2023\r\nano=2022\r\nDLL=fb\0client\r\n"
+                                   "Caminho_Base_Dados=C:\\VELD_8\\ \\\r\n  DADOS\\\r\nlinha sem igual\r\n"
+                                   "TERMINAL_SERVICES=N # por m\xe1quina\r\n# fim\r\n";
+    const QByteArray windows(kWindows, sizeof kWindows - 1);
+    const struct {
+        QByteArray before, after;
+    } cases[] = {
+        {windows, windows + "\r\n[analytics]\r\ncidade=\r\nestado=\r\npais=Brasil\r\nfirst_open=N\r\n"},
+        {"[VELD]\nano=2023\n\n[Analytics]\n  pais = Brasil\n\n; outro\n[outro]\nx=1",
+         "[VELD]\nano=2023\n\n[Analytics]\n  pais = Brasil\ncidade=\nestado=\nfirst_open=N\n\n; outro\n[outro]\nx=1"},
+    };
+    for (const auto& c : cases) {
+        writeFile(VeldIniPath(), c.before);
+        const IGoogleAnalyticsPtr first = TGoogleAnalytics::New(kTid, "fulano");
+        QFile f(VeldIniPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.after);
+    }
 }
 
 TEST_F(AnalyticsTest, AMalformedSectionNeverStopsTheClient)

@@ -107,7 +107,8 @@ void ColetarContaCorrente(Colecao& c)
                         if (f.isEmpty())
                             continue;
                         const QString onde = QStringLiteral("%1 %2 caso %3 %4").arg(p.uf, ano).arg(caso).arg(tipo);
-                        if (tipo[0] == 'S' || tipo[3] == 'S')
+                        // "S" and "ZUQS" are select lists, "G" and "ZUQG" grouping keys
+                        if (QLatin1String(tipo).endsWith(u'S'))
                             c.Adicionar(onde, QStringLiteral("SELECT ") + f + kBaseContaCorrente);
                         else
                             c.Adicionar(onde, QStringLiteral("SELECT COUNT(*)") + kBaseContaCorrente +

@@ -114,6 +114,9 @@ TEST(Catec, SplitsDisplaysAndBuildsTheKey)
         EXPECT_EQ(t.ToString(), QLatin1String(c.exibicao)) << c.valor;
         EXPECT_EQ(t.ToString(c.uf, QStringLiteral("2023")), QLatin1String(c.chave)) << c.valor;
     }
+    // A NUL character ends the text.
+    EXPECT_EQ(TCatec(QStringLiteral("3.3.90") + QChar(0) + QStringLiteral(".30.01")).ToString(), QStringLiteral("3.3.90."));
+    EXPECT_EQ(TCatec(QString(QChar(0)) + QStringLiteral("3")).ToString(), QStringLiteral("..."));
     const TCatec t(QStringLiteral("3.3.90.30.01.05"));
     EXPECT_EQ(t.Categoria + u'|' + t.Grupo + u'|' + t.Modalidade + u'|' + t.Elemento + u'|' + t.Desdobro + u'|' +
                   t.Subdesdobro,

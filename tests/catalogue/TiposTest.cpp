@@ -13,9 +13,10 @@ TEST(StringToUF, FindsEveryCodeIgnoringCaseAndRejectsOthers)
     } casos[] = {
         {"AC", UfAC}, {"TO", UfTO}, {"sp", UfSP}, {"mg", UfMG}, {"Rs", UfRS}, {"PE", UfPE},
         {"XX", std::nullopt}, {"", std::nullopt}, {" SP", std::nullopt}, {"SPX", std::nullopt},
+        {"Sp", UfSP}, {"pı", std::nullopt}, {"ſp", std::nullopt},  // only ASCII letters change case
     };
     for (const auto& c : casos)
-        EXPECT_EQ(StringToUF(QString::fromLatin1(c.codigo)), c.uf) << c.codigo;
+        EXPECT_EQ(StringToUF(QString::fromUtf8(c.codigo)), c.uf) << c.codigo;
     EXPECT_EQ(int(UfTO), 26);
     ASSERT_EQ(UFStrings().size(), 27);
     for (int i = 0; i < 27; ++i)

@@ -1,6 +1,7 @@
 #include "controls/EDateEdRules.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace dateed;
@@ -44,6 +45,8 @@ TEST(DateEdRules, NormalisationOfTypedText)
         {"ab3x/0é4/20-23", 0, "03/04/2023"},
         {"", 0, "00/00/0000"},
         {"7", 0, "07/00/0000"},
+        {"23/02/20229", 0, "23/02/2022"},  // the year's fifth digit is refused, as the mask refuses it
+        {"1/2/2 0 2 3 9/5", 0, "01/02/2023"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatStrDate(QString::fromUtf8(c.typed), kSep, c.overCentury, 2026), QString::fromUtf8(c.normalised))
@@ -77,6 +80,17 @@ TEST(DateEdRules, ValidationAndValue)
     EXPECT_EQ(DaysInMonth(2, 2100), 28);
     EXPECT_EQ(DaysInMonth(12, 2023), 31);
     EXPECT_EQ(DaysInMonth(11, 2023), 30);
+}
+
+TEST(DateEdRules, SerialsOutsideTheCalendarAreNoDate)
+{
+    EXPECT_EQ(SerialToDate(-693593), QDate(1, 1, 1));
+    EXPECT_EQ(SerialToDate(2958465.9), QDate(9999, 12, 31));
+    const double outside[] = {EMPTYDATE, 2958466.0, std::nan(""), INFINITY, -INFINITY, 1e300, -9.3e18};
+    for (double serial : outside) {
+        EXPECT_FALSE(SerialToDate(serial).isValid()) << serial;
+        EXPECT_EQ(FormatDateValue(serial, kSep, true), QStringLiteral("00/00/0000")) << serial;
+    }
 }
 
 TEST(DateEdRules, AssumeDefaultDateCompletesFromToday)

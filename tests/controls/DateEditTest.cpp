@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -89,6 +90,40 @@ TEST(DateEdit, ProgramTextStaysAsSetAndGivesTheValue)
     // The value written by the program rewrites the text.
     e.SetDateValue(Serial(2024, 2, 29));
     EXPECT_EQ(e.text(), QStringLiteral("29/02/2024"));
+}
+
+TEST(DateEdit, YearTakesFourDigitsAlsoWithoutTheMask)
+{
+    // Text and value tell the same year: a fifth digit never reaches the text.
+    TEvDateEdit e;
+    e.setText(QStringLiteral("23/02/20229"));
+    EXPECT_EQ(e.text(), QStringLiteral("23/02/2022"));
+    EXPECT_EQ(e.DateValue(), Serial(2022, 2, 23));
+
+    Form f;
+    f.Type(QStringLiteral("230220229"));
+    EXPECT_EQ(f.edit->Text(), QStringLiteral("23/02/2022"));
+    // The program clears the date while the edit has the focus: the mask goes, typing goes on.
+    f.edit->SetDateValue(EMPTYDATE);
+    ASSERT_FALSE(f.edit->HasMask());
+    QTest::keyClicks(f.edit, QStringLiteral("1/3/20249"));
+    EXPECT_EQ(f.edit->text(), QStringLiteral("1/3/2024"));
+    EXPECT_EQ(f.edit->DateValue(), Serial(2024, 3, 1));
+    f.Leave();
+    EXPECT_EQ(f.edit->text(), QStringLiteral("01/03/2024"));
+}
+
+TEST(DateEdit, ValueOutsideTheCalendarIsNoDate)
+{
+    TEvDateEdit e;
+    const double outside[] = {std::nan(""), INFINITY, 1e300, 2958466.0};
+    for (double value : outside) {
+        e.SetDateValue(Serial(2023, 1, 1));
+        e.SetDateValue(value);
+        EXPECT_TRUE(e.DateEmpty()) << value;
+        EXPECT_EQ(e.text(), QString()) << value;
+        EXPECT_EQ(e.DateText(), QStringLiteral("00/00/0000")) << value;
+    }
 }
 
 TEST(DateEdit, InvalidDateOnLeavingIsCompletedOrReported)

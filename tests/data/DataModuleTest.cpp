@@ -12,8 +12,17 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +82,109 @@ TEST_F(DataModule, ReportHeaderShowsTheTaxNumberPunctuatedFromEitherStoredForm)
     dm->cdsEntidade.Open();
     EXPECT_EQ(dm->cdsEntidade.RecordCount(), 3);
     EXPECT_TRUE(dm->cdsEntidade.FieldByName("EMPRESA")->ReadOnly());
+}
+
+// How many times a file is opened, counted by the kernel (the folder is watched: a rewrite
+// replaces the file; closes are watched too, or the kernel folds repeated opens into one).
+class OpenCounter {
+public:
+    explicit OpenCounter(const QString& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        const QFileInfo fi(path);
+        name_ = QFile::encodeName(fi.fileName());
+        inotify_add_watch(fd_, QFile::encodeName(fi.absolutePath()).constData(), IN_OPEN | IN_CLOSE);
+    }
+    ~OpenCounter() { ::close(fd_); }
+    int take()
+    {
+        int n = 0;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t got; (got = ::read(fd_, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + got;) {
+                const auto* e = reinterpret_cast<inotify_event*>(p);
+                if ((e->mask & IN_OPEN) && e->len && name_ == e->name)
+                    ++n;
+                p += sizeof(inotify_event) + e->len;
+            }
+        return n;
+    }
+
+private:
+    int fd_;
+    QByteArray name_;
+};
+
+// Each connection reads the configuration once, and afresh.
+TEST_F(DataModule, EachConnectionReadsTheConfigurationOnce)
+{
+    test::Installation inst;
+    SetProgramFolder(inst.programFolder());
+    OpenCounter opens(inst.iniPath());
+    new Tdm();  // the accounting database, then the rules database
+    ASSERT_TRUE(dm->Conexao.Connected());
+    ASSERT_TRUE(dm->ConexaoPCASP.Connected());
+    EXPECT_EQ(opens.take(), 2);
+    inst.setKey("DLL", "libfbclient.so.2");
+    opens.take();
+    dm->Conexao.Close();
+    dm->Conexao.Open();
+    EXPECT_EQ(opens.take(), 1);
+    EXPECT_EQ(dm->Conexao.VendorLib, "libfbclient.so.2");
+}
+
+// A configuration file that is not a regular file of sane size is refused with its reason, and
+// never waited for.
+TEST_F(DataModule, AConfigurationThatIsNoFileOrTooLargeIsRefusedWithItsReason)
+{
+    struct Case {
+        const char* what;
+        const char* reason;
+    };
+    for (const Case c : {Case{"pipe", "não é um arquivo comum e não foi lido."},
+                         Case{"large", "tem mais de 1 MB e não foi lido."}}) {
+        SCOPED_TRACE(c.what);
+        test::Installation inst;
+        const QByteArray path = QFile::encodeName(inst.iniPath());
+        QFile ini(inst.iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
+        QByteArray text = ini.readAll();
+        ini.close();
+        if (c.what == QLatin1String("pipe")) {
+            ASSERT_TRUE(QFile::remove(inst.iniPath()));
+            ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+        } else {
+            text += ';' + QByteArray(1024 * 1024, '-') + '\n';
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(text);
+            ini.close();
+        }
+        // Reads that wait for a writer are set free after a while (and fail the test).
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            for (int i = 0; !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (i > 100)
+                    ::close(::open(path.constData(), O_WRONLY | O_NONBLOCK));
+            }
+        });
+        SetProgramFolder(inst.programFolder());
+        new Tdm();
+        done = true;
+        watchdog.join();
+        ASSERT_FALSE(messages.messages.isEmpty());
+        EXPECT_EQ(messages.messages[0].caption, QString::fromUtf8("Atenção"));
+        EXPECT_EQ(messages.messages[0].text, QString::fromUtf8("O seguinte erro ocorreu...\rErro:O arquivo de "
+                                                               "configuração \"") +
+                                                 inst.iniPath() + "\" " + QString::fromUtf8(c.reason));
+        EXPECT_FALSE(dm->Conexao.Connected());
+        if (c.what == QLatin1String("large")) {
+            ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+            EXPECT_EQ(ini.readAll(), text);
+            ini.close();
+        }
+        Finalize(nullptr);
+        messages.messages.clear();
+    }
 }
 
 TEST_F(DataModule, MissingAccountingDatabaseEndsTheProgram)

@@ -7,8 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -127,6 +133,55 @@ TEST(StatusConexao, TrueForAnOpenableDatabaseFalseOtherwise)
     EXPECT_FALSE(StatusConexao("VELD2023.FDB", "TD"));
     inst.setKey("ano", "ABCD");
     EXPECT_FALSE(StatusConexao("VELD2022.FDB", "DA"));  // never raises
+    SetProgramFolder(QString());
+}
+
+// What the process writes to standard error while `f` runs.
+QString standardErrorOf(const std::function<void()>& f)
+{
+    QTemporaryFile out;
+    if (!out.open())
+        return QString();
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(out.handle(), 2);
+    f();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    out.seek(0);
+    return QString::fromUtf8(out.readAll());
+}
+
+// The user's message stays the caller's; the server's reason goes to standard error, so that a
+// technician can tell a missing file from one that another program holds.
+TEST(StatusConexao, AFailedTestTellsTheServersReasonOnStandardError)
+{
+    test::Installation inst;
+    SetProgramFolder(inst.programFolder());
+    const QString missing = inst.programFolder() + "DADOS/ARQ2022/VELD2022.FDB";
+    QString err = standardErrorOf([] { EXPECT_FALSE(StatusConexao("VELD2022.FDB", "DA")); });
+    EXPECT_TRUE(err.contains(QString::fromUtf8("Teste de conexão com \"") + missing + "\" falhou: ")) << qPrintable(err);
+    EXPECT_TRUE(err.contains("Error while trying to open file")) << qPrintable(err);
+
+    // another program holds the year's database
+    QProcess holder;
+    holder.start("isql-fb", {"-user", test::kUser, "-password", test::kPassword, inst.accountingDatabase()});
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("select 'aberto' from rdb$database;\n");
+    QByteArray said;
+    while (!said.contains("aberto") && holder.waitForReadyRead(10000))
+        said += holder.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("aberto")) << said.constData() << holder.readAllStandardError().constData();
+    err = standardErrorOf([] { EXPECT_FALSE(StatusConexao("VELD2023.FDB", "D")); });
+    EXPECT_TRUE(err.contains(QString::fromUtf8("Teste de conexão com \"") + inst.accountingDatabase() + "\" falhou: "))
+        << qPrintable(err);
+    EXPECT_TRUE(err.contains("Database already opened with engine instance")) << qPrintable(err);
+    holder.closeWriteChannel();
+    holder.waitForFinished();
+
+    err = standardErrorOf([] { EXPECT_TRUE(StatusConexao("VELD2023.FDB", "D")); });
+    EXPECT_FALSE(err.contains(QString::fromUtf8("Teste de conexão"))) << qPrintable(err);
     SetProgramFolder(QString());
 }
 

@@ -10,7 +10,9 @@
 #include "platform/ui/Dialogs.h"
 #include "support/TestSupport.h"
 
+#include <QSqlDriver>
 #include <gtest/gtest.h>
+#include <ibase.h>
 #include <memory>
 
 namespace {
@@ -67,6 +69,40 @@ TEST(AppExceptionDatabase, MissingColumnAndFieldFromTheDataLayer)
     expectStructureError(rec.messages[0], "O Campo \"C.NAO_EXISTE\" não foi encontrado na tabela !! \r");
     expectStructureError(rec.messages[1], "O Campo \"CAMPO_NOVO\" não foi encontrado na tabela qrCliente!! \r");
     EXPECT_TRUE(module.Conexao.Connected());
+}
+
+// The client library may shut an attachment down under the connection (it did so on SIGTERM):
+// every later query then reports an invalid database handle. That is a lost connection, and the
+// handler connects again.
+TEST(AppExceptionDatabase, AnAttachmentGoneUnderTheConnectionIsALostConnection)
+{
+    Installation inst(true);
+    ui::MessageRecorder rec;
+    Tdm module;
+    ASSERT_TRUE(module.Conexao.Connected());
+    const QVariant h = module.Conexao.Database().driver()->handle();
+    ASSERT_EQ(h.metaType().sizeOf(), int(sizeof(isc_db_handle))) << h.typeName();
+    isc_db_handle handle = *static_cast<const isc_db_handle*>(h.constData());
+    ISC_STATUS_ARRAY status;
+    ASSERT_EQ(isc_detach_database(status, &handle), 0);
+
+    db::ESqlError lost(QString(), 0, false);
+    try {
+        module.qrAux.SetSQL("SELECT CLNT1 FROM CADCLI");
+        module.qrAux.Open();
+        ADD_FAILURE() << "the query ran without its attachment";
+    } catch (const db::ESqlError& e) {
+        lost = e;
+    }
+    EXPECT_TRUE(lost.Message().contains("invalid database handle")) << qPrintable(lost.Message());
+    EXPECT_TRUE(lost.LostConnection());
+    EXPECT_NO_THROW(frmAppException->AppException(nullptr, lost));
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0].text, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!" + lost.Message());
+    ASSERT_TRUE(module.Conexao.Connected());
+    module.qrAux.SetSQL("SELECT CLNT1 FROM CADCLI");
+    module.qrAux.Open();
+    EXPECT_EQ(module.qrAux.FieldByName("CLNT1")->AsString(), "PREFEITURA MUNICIPAL DE SANTA AURORA");
 }
 
 // The data module on the accounting database of a private server, which the tests stop.

@@ -2,8 +2,7 @@
 // its data module; statement 02's module goes with the print, those of 04 and 05 stay with the
 // application. The database is read-only: printing writes nothing to it.
 
-#include "Municipio.h"
-#include "Quadros.h"
+#include "ReportsSupport.h"
 
 #include "controls/EDateEd.h"
 #include "data/BaseDados.h"
@@ -18,7 +17,7 @@
 
 namespace {
 
-class Dialogos : public stmts::Municipio {};
+class Dialogos : public rep::NoMunicipio {};
 
 template <class T> int modulos()
 {
@@ -28,8 +27,7 @@ template <class T> int modulos()
 
 TEST_F(Dialogos, PrintButtonsPrintOnAReadOnlyDatabase)
 {
-    Abrir(stmts::Entidade() + stmts::kQuadro02 + stmts::kQuadro04 + stmts::kQuadro05 + stmts::kQuadro01Restos,
-          {QStringLiteral("accounting.sql")}, true);
+    Abrir({"quadro02.sql", "quadro04.sql", "quadro05.sql", "quadro01-restos.sql"}, {}, true);
     struct Caso {
         int quadro;
         const char* titulo;

@@ -3,7 +3,7 @@
 // either raises a clear error to its caller (the application-wide handler, through the dialog)
 // and writes no file, or prints an empty, correct statement.
 
-#include "Municipio.h"
+#include "ReportsSupport.h"
 
 #include "data/BaseDados.h"
 #include "platform/db/DbErrors.h"
@@ -29,7 +29,7 @@ const char* nome(Quadro q)
     }
 }
 
-class EntradaRuim : public stmts::Municipio {
+class EntradaRuim : public rep::NoMunicipio {
 protected:
     // Prints (or, for restos, computes) one statement; the message of the error it raised, if any.
     QString imprime(Quadro q, const QString& pdf)
@@ -66,9 +66,13 @@ const Quadro kTodos[] = {Quadro::Q02, Quadro::Q04, Quadro::Q05, Quadro::Q01Resto
 TEST_F(EntradaRuim, MissingTablesRaiseTheServersMessage)
 {
     // only the entity tables the program starts on
-    Abrir(QString(), {QStringLiteral("shell-minimal.sql")});
+    test::Installation inst({QStringLiteral("shell-minimal.sql")});
+    rep::Programa programa(inst.programFolder());
+    programa.start();
+    const QString pdf = inst.programFolder() + "q.pdf";
+    report::RedirectScreenToFile(pdf);
     for (Quadro q : kTodos) {
-        const QString erro = imprime(q, Pdf("q.pdf"));
+        const QString erro = imprime(q, pdf);
         EXPECT_TRUE(erro.contains("Table unknown")) << nome(q) << ": " << erro.toStdString();
     }
 }
@@ -89,30 +93,41 @@ TEST_F(EntradaRuim, MissingColumnsRaiseTheServersMessage)
     QString ddl;
     for (const Caso& c : casos)
         ddl += QString::fromLatin1(c.ddl) + ";\n";
-    Abrir(stmts::Entidade() + ddl);
+    Abrir({}, {ddl});
     for (const Caso& c : casos) {
         const QString erro = imprime(c.quadro, Pdf("q.pdf"));
         EXPECT_TRUE(erro.contains(QString::fromLatin1(c.falta))) << nome(c.quadro) << ": " << erro.toStdString();
     }
 }
 
-// An exercise that is not a year stops the statements that compute dates from it; statement 05
-// does not read it beyond its header.
-TEST_F(EntradaRuim, ExerciseThatIsNotAYear)
+// An exercise that is not four digits stops, before any SQL is built from it, the statements that
+// write it into their SQL, with a message that says so; statement 05 does not read it beyond its
+// header.
+TEST_F(EntradaRuim, ExerciseThatIsNotFourDigits)
 {
-    Abrir(stmts::Entidade("20X3"));
-    ASSERT_EQ(mexer, "20X3");
-    EXPECT_TRUE(imprime(Quadro::Q02, Pdf("q02.pdf")).contains("20X3"));
-    EXPECT_FALSE(imprime(Quadro::Q04, Pdf("q04.pdf")).isEmpty());
-    const QString pdf = Pdf("q05.pdf");
-    EXPECT_EQ(imprime(Quadro::Q05, pdf), QString());
-    EXPECT_TRUE(Texto(pdf).contains("EXERCÍCIO: 20X3"));
+    for (const char* valor : {"20X3", "'||'", "23", "$7E7", " 202", ""}) {
+        const QString v = QString::fromLatin1(valor);
+        SCOPED_TRACE(valor);
+        Abrir({"quadro02.sql", "quadro04.sql", "quadro01-restos.sql"},
+              {"UPDATE CADCLI SET MEXER = '" + QString(v).replace("'", "''") + "'"});
+        ASSERT_EQ(mexer, v);
+        const QString mensagem = "O exercício da entidade (\"" + v + "\") não é um ano de quatro dígitos.";
+        for (Quadro q : {Quadro::Q02, Quadro::Q04, Quadro::Q01Restos}) {
+            linhasRestos = -1;
+            const QString erro = imprime(q, Pdf("q.pdf"));
+            EXPECT_TRUE(erro.startsWith(mensagem)) << nome(q) << ": " << erro.toStdString();
+            EXPECT_EQ(linhasRestos, -1) << nome(q);
+        }
+        const QString pdf = Pdf("q05.pdf");
+        EXPECT_EQ(imprime(Quadro::Q05, pdf), QString());
+        EXPECT_TRUE(rep::Linhas(Texto(pdf), "EXERCÍCIO:").value(0).startsWith(("EXERCÍCIO: " + v).simplified()));
+    }
 }
 
 // A database with its tables and no rows: every statement prints, empty and with zero totals.
 TEST_F(EntradaRuim, EmptyDatabasePrintsEmptyStatements)
 {
-    Abrir(stmts::Entidade());
+    Abrir();
     for (Quadro q : kTodos) {
         const QString pdf = Pdf(QStringLiteral("q%1.pdf").arg(int(q)));
         EXPECT_EQ(imprime(q, pdf), QString()) << nome(q);
@@ -124,18 +139,18 @@ TEST_F(EntradaRuim, EmptyDatabasePrintsEmptyStatements)
         const QString t = Texto(pdf);
         EXPECT_TRUE(t.contains("MUNICIPIO: PREFEITURA MUNICIPAL DE VALE VERDE")) << nome(q);
         if (q == Quadro::Q02) {
-            EXPECT_EQ(Linhas(t, "TOTAL DOS RECUROS").size(), 3);
-            for (const QString& l : Linhas(t, "TOTAL DOS RECUROS"))
+            EXPECT_EQ(rep::Linhas(t, "TOTAL DOS RECUROS").size(), 3);
+            for (const QString& l : rep::Linhas(t, "TOTAL DOS RECUROS"))
                 EXPECT_TRUE(l.endsWith(" 0,00 0,00")) << l.toStdString();
         } else if (q == Quadro::Q04) {
             EXPECT_TRUE(t.contains("OUTRAS OBRIGAÇÕES"));
-            EXPECT_EQ(Linhas(t, "EXERCÍCIO:"), QStringList{"EXERCÍCIO: 2023"});  // the header's, no year group
+            EXPECT_EQ(rep::Linhas(t, "EXERCÍCIO:"), QStringList{"EXERCÍCIO: 2023"});  // the header's, no year group
         } else {
             // no budget law, no budget: the title ends in "Nº " and every item is zero
-            EXPECT_TRUE(Linhas(t, "ANUAL Nº").value(0).endsWith("ANUAL Nº"));
-            EXPECT_EQ(Linhas(t, "(1) Orçamento Inicial - LOA"), QStringList{"(1) Orçamento Inicial - LOA 0,00"});
-            EXPECT_EQ(Linhas(t, "(4) ORÇAMENTO FINAL"), QStringList{"(4) ORÇAMENTO FINAL APURADO (1+2-3) 0,00"});
-            EXPECT_EQ(Linhas(t, "TOTAL - R$"), QStringList{"TOTAL - R$ 0,00 0,00 0,00 0,00"});
+            EXPECT_TRUE(rep::Linhas(t, "ANUAL Nº").value(0).endsWith("ANUAL Nº"));
+            EXPECT_EQ(rep::Linhas(t, "(1) Orçamento Inicial - LOA"), QStringList{"(1) Orçamento Inicial - LOA 0,00"});
+            EXPECT_EQ(rep::Linhas(t, "(4) ORÇAMENTO FINAL"), QStringList{"(4) ORÇAMENTO FINAL APURADO (1+2-3) 0,00"});
+            EXPECT_EQ(rep::Linhas(t, "TOTAL - R$"), QStringList{"TOTAL - R$ 0,00 0,00 0,00 0,00"});
         }
     }
 }

@@ -1,18 +1,17 @@
 // Statement 01's earlier computation (restos): block I by power and organ with the power
 // subtotals, block II of the intra-budget commitments by power, and the closing total.
 
-#include "Municipio.h"
-#include "Quadros.h"
+#include "ReportsSupport.h"
 
 #include "reports/uDMQuadro01.h"
 
 namespace {
 
-class Quadro01Restos : public stmts::Municipio {};
+class Quadro01Restos : public rep::NoMunicipio {};
 
 TEST_F(Quadro01Restos, PowersOrgansIntraBudgetBlockAndTotal)
 {
-    Abrir(stmts::Entidade() + stmts::kQuadro01Restos);
+    Abrir({"quadro01-restos.sql"});
     TdmQuadro01 q;
     q.restos("31.12.2022", "31.12.2023");
 
@@ -65,7 +64,7 @@ TEST_F(Quadro01Restos, PowersOrgansIntraBudgetBlockAndTotal)
 // In thousands every amount read is divided by 1000.
 TEST_F(Quadro01Restos, ThousandsUnitDividesEveryAmount)
 {
-    Abrir(stmts::Entidade() + stmts::kQuadro01Restos);
+    Abrir({"quadro01-restos.sql"});
     TdmQuadro01 q;
     q._gUnidade = 1;
     q.restos("31.12.2022", "31.12.2023");

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(Quadro01, WorkTableAndPageFollowEveryRule)
 {
-    rep::Municipio mun("quadro01.sql");
+    rep::Municipio mun({"quadro01.sql"});
     mun.start();
     const QString pdf = mun.file("q01.pdf");
     auto m = imprimir(pdf);
@@ -136,7 +136,7 @@ TEST_F(Quadro01, WorkTableAndPageFollowEveryRule)
     EXPECT_EQ(m->Relatorio->Get<report::Label>("ppLabel23").Caption, "Em 31 de Dezembro 2022");
     const QString words = rep::PdfWords(pdf);
     for (const char* s : {"ANEXO III", "QUADRO Nº 01 - DEMONSTRATIVO DE RESTOS A PAGAR - CONSOLIDADO",
-                          "MUNICIPIO: PREFEITURA MUNICIPAL DE VILA SERENA", "EXERCÍCIO: 2023",
+                          "MUNICIPIO: PREFEITURA MUNICIPAL DE VALE VERDE", "EXERCÍCIO: 2023",
                           "RESTOS A PAGAR PROCESSADOS", "RESTOS A PAGAR NÃO PROCESSADOS", "Saldo Total (a+b)"})
         EXPECT_TRUE(words.contains(QString::fromUtf8(s))) << s;
     EXPECT_EQ(words.count("Em 31 de Dezembro 2022"), 2) << words.toStdString();
@@ -167,7 +167,7 @@ TEST_F(Quadro01, PrerequisiteChecksStopThePrintWithTheirMessage)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.what);
         messages.messages.clear();
-        rep::Municipio mun("quadro01.sql", {QString::fromLatin1(c.sql)});
+        rep::Municipio mun({"quadro01.sql"}, {QString::fromLatin1(c.sql)});
         mun.start();
         const QString pdf = mun.file("q01.pdf");
         auto m = imprimir(pdf);
@@ -188,7 +188,7 @@ TEST_F(Quadro01, PrerequisiteChecksStopThePrintWithTheirMessage)
 
 TEST_F(Quadro01, WithoutOutstandingCommitmentsOnlyTheZeroTotalIsPrinted)
 {
-    rep::Municipio mun("quadro01.sql", {"DELETE FROM DESPES"});
+    rep::Municipio mun({"quadro01.sql"}, {"DELETE FROM DESPES"});
     mun.start();
     const QString pdf = mun.file("q01.pdf");
     auto m = imprimir(pdf);

@@ -1,8 +1,7 @@
 // Statement 02 on a hand-made municipality: the three lists (inscribed, paid, cancelled) with
 // their rules, the total lines, and the prerequisite checks it shares with statement 01.
 
-#include "Municipio.h"
-#include "Quadros.h"
+#include "ReportsSupport.h"
 
 #include "data/BaseDados.h"
 #include "platform/report/Report.h"
@@ -23,11 +22,11 @@ QList<QList<double>> linhas(db::ClientDataSet& t)
     return l;
 }
 
-class Quadro02 : public stmts::Municipio {};
+class Quadro02 : public rep::NoMunicipio {};
 
 TEST_F(Quadro02, ListsInscribedPaidAndCancelledCommitmentsOfTheYearsBeforeThePrevious)
 {
-    Abrir(stmts::Entidade() + stmts::kQuadro02);
+    Abrir({"quadro02.sql"});
     const QString pdf = Pdf("q02.pdf");
     TDMQuadro02 q;
     q._DT1 = "01/01/2023";
@@ -57,17 +56,17 @@ TEST_F(Quadro02, ListsInscribedPaidAndCancelledCommitmentsOfTheYearsBeforeThePre
                            "EXERCÍCIO"));
     EXPECT_TRUE(t.contains("MUNICIPIO: PREFEITURA MUNICIPAL DE VALE VERDE"));
     EXPECT_TRUE(t.contains("EXERCÍCIO: 2023"));
-    EXPECT_EQ(Linhas(t, "CONSTRUTORA BOA OBRA LTDA").value(1),
+    EXPECT_EQ(rep::Linhas(t, "CONSTRUTORA BOA OBRA LTDA").value(1),
               "020101 1.500.0000 101 10/05/2020 04.122.0002.2.010.000 CONSTRUTORA BOA OBRA LTDA 300,00 700,00");
-    EXPECT_EQ(Linhas(t, " 102 ").size(), 0);
-    EXPECT_EQ(Linhas(t, "NÃO PROCESSADOS INSCRITOS"),
+    EXPECT_EQ(rep::Linhas(t, " 102 ").size(), 0);
+    EXPECT_EQ(rep::Linhas(t, "NÃO PROCESSADOS INSCRITOS"),
               QStringList{"TOTAL DOS RECUROS A PAGAR PROCESSADOS E NÃO PROCESSADOS INSCRITOS 1.060,00 1.500,00"});
-    EXPECT_EQ(Linhas(t, "NÃO PROCESSADOS PAGOS"),
+    EXPECT_EQ(rep::Linhas(t, "NÃO PROCESSADOS PAGOS"),
               QStringList{"TOTAL DOS RECUROS A PAGAR PROCESSADOS E NÃO PROCESSADOS PAGOS 500,00 0,00"});
-    EXPECT_EQ(Linhas(t, "NÃO PROCESSADOS CANCELADOS"),
+    EXPECT_EQ(rep::Linhas(t, "NÃO PROCESSADOS CANCELADOS"),
               QStringList{"TOTAL DOS RECUROS A PAGAR PROCESSADOS E NÃO PROCESSADOS CANCELADOS 0,00 600,00"});
     // each list has its heads: the main list and the two sub-reports
-    EXPECT_EQ(Linhas(t, "CREDOR").size(), 3);
+    EXPECT_EQ(rep::Linhas(t, "CREDOR").size(), 3);
 }
 
 // The two checks stop statements 01 and 02 alike, with the same message, before anything prints.
@@ -83,7 +82,7 @@ TEST_F(Quadro02, PrerequisiteChecksStopStatements01And02WithTheirMessage)
         {"020101", nullptr, "Existem Registros de Restos a Pagar sem definir a Modalidade da Categoria Econômica,"},
     };
     // one database: the first commitment fails the first check, the second only the second
-    Abrir(stmts::Entidade() + QStringLiteral(R"SQL(
+    Abrir({}, {QStringLiteral(R"SQL(
 INSERT INTO DESFOR (CODIF, NOMEFOR) VALUES (1, 'ANA PEREIRA');
 INSERT INTO DESDIS (FICHA, EMPRESA, BALCO, RPROC, EXTRA) VALUES (10, 1, '32110000', 'S', 'S');
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT, CATEC_ANT)
@@ -91,7 +90,7 @@ INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT, CATEC_A
 INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT, CATEC_ANT)
   VALUES (2, 2, 10, 1, '2020-01-01', 10, '%3', NULL);
 )SQL")
-                                  .arg(casos[0].codlo, casos[0].catec, casos[1].codlo));
+                                  .arg(casos[0].codlo, casos[0].catec, casos[1].codlo)});
     db::SqlQuery corrige(&dm->Conexao);
     for (const Caso& c : casos) {
         for (int quadro : {1, 2}) {

@@ -57,7 +57,7 @@ protected:
     }
 
     ui::MessageRecorder messages;
-    rep::Municipio mun{"quadro03.sql"};
+    rep::Municipio mun{{"quadro03.sql"}};
 };
 
 qint64 cents(const std::optional<double>& v)
@@ -108,7 +108,7 @@ TEST_F(Quadro03, BalancesAtThePeriodEndSplitByKindWithTheirSums)
 
     const QString words = rep::PdfWords(pdf);
     for (const char* s : {"QUADRO Nº 03 - SALDOS BANCÁRIOS EM 31/12/20XX",
-                          "MUNICIPIO: PREFEITURA MUNICIPAL DE VILA SERENA",
+                          "MUNICIPIO: PREFEITURA MUNICIPAL DE VALE VERDE",
                           "EXERCÍCIO: 2023", "Saldo CONTA CORRENTE", "Saldo INVESTIMENTOS", "AJUSTES", "SALDO TOTAL"})
         EXPECT_TRUE(words.contains(QString::fromUtf8(s))) << s;
 

@@ -2,8 +2,7 @@
 // year and unit with the exercise's dates as parameters, the empty treasury section, and the
 // entity filter.
 
-#include "Municipio.h"
-#include "Quadros.h"
+#include "ReportsSupport.h"
 
 #include "data/BaseDados.h"
 #include "reports/uDMQuadro04.h"
@@ -29,11 +28,11 @@ QList<QVariantList> linhas(db::ClientDataSet& t, const QStringList& campos)
 
 const QStringList kValores = {"INICIAL", "INCRICAO", "BAIXA", "ATUAL"};
 
-class Quadro04 : public stmts::Municipio {};
+class Quadro04 : public rep::NoMunicipio {};
 
 TEST_F(Quadro04, SectionsAndOutstandingCommitmentsOfTheExercise)
 {
-    Abrir(stmts::Entidade() + stmts::kQuadro04);
+    Abrir({"quadro04.sql"});
     const QString pdf = Pdf("q04.pdf");
     TDMQuadro04 q;
     q.Imprimir(0);
@@ -72,13 +71,13 @@ TEST_F(Quadro04, SectionsAndOutstandingCommitmentsOfTheExercise)
                            "ORÇAMENTO"));
     EXPECT_TRUE(t.contains("MUNICIPIO: PREFEITURA MUNICIPAL DE VALE VERDE"));
     // the year groups show their sums in their header
-    EXPECT_EQ(Linhas(t, "EXERCÍCIO: 2021"), QStringList{"EXERCÍCIO: 2021 1.000,00 0,00 500,00 500,00"});
-    EXPECT_EQ(Linhas(t, "EXERCÍCIO: 2022"), QStringList{"EXERCÍCIO: 2022 400,00 0,00 150,00 250,00"});
+    EXPECT_EQ(rep::Linhas(t, "EXERCÍCIO: 2021"), QStringList{"EXERCÍCIO: 2021 1.000,00 0,00 500,00 500,00"});
+    EXPECT_EQ(rep::Linhas(t, "EXERCÍCIO: 2022"), QStringList{"EXERCÍCIO: 2022 400,00 0,00 150,00 250,00"});
     // below the page header's exercise
-    EXPECT_EQ(Linhas(t, "EXERCÍCIO: 2023"),
+    EXPECT_EQ(rep::Linhas(t, "EXERCÍCIO: 2023"),
               (QStringList{"EXERCÍCIO: 2023", "EXERCÍCIO: 2023 0,00 700,00 0,00 700,00"}));
-    EXPECT_EQ(Linhas(t, "CÂMARA MUNICIPAL"), QStringList{"010101 CÂMARA MUNICIPAL 1.000,00 0,00 500,00 500,00"});
-    EXPECT_EQ(Linhas(t, "099901").size(), 0);
+    EXPECT_EQ(rep::Linhas(t, "CÂMARA MUNICIPAL"), QStringList{"010101 CÂMARA MUNICIPAL 1.000,00 0,00 500,00 500,00"});
+    EXPECT_EQ(rep::Linhas(t, "099901").size(), 0);
     // the sections in order; the treasury debts have a heading and no row
     QStringList ordem;
     for (const char* s : {"APLICAÇÕES (CONTAS DO ATIVO)", "ADIANTAMENTOS", "ADIANTAMENTO DE FÉRIAS", "OUTROS VALORES",
@@ -103,7 +102,7 @@ TEST_F(Quadro04, EntityCodeFiltersTheAllocationsOfTheOutstandingCommitments)
     EXPECT_EQ(TDMQuadro04::FiltroEntidade(0), " ");
     EXPECT_EQ(TDMQuadro04::FiltroEntidade(-3), " ");
     EXPECT_EQ(TDMQuadro04::FiltroEntidade(7), " AND DESDIS.EMPRESA = 7 ");
-    Abrir(stmts::Entidade() + stmts::kQuadro04);
+    Abrir({"quadro04.sql"});
     struct Caso {
         int codigo;
         int linhas;

@@ -1,8 +1,7 @@
 // Statement 05 on a hand-made municipality: blocks A and B by decree and source, block C's seven
 // items filled on each pass, and the block A title that ends with the budget law.
 
-#include "Municipio.h"
-#include "Quadros.h"
+#include "ReportsSupport.h"
 
 #include "data/BaseDados.h"
 #include "platform/db/SqlQuery.h"
@@ -13,7 +12,7 @@
 
 namespace {
 
-class Quadro05 : public stmts::Municipio {
+class Quadro05 : public rep::NoMunicipio {
 protected:
     static double item(TDMQuadro05& q, int n)
     {
@@ -26,7 +25,7 @@ const QString kTituloA =
 
 TEST_F(Quadro05, BlocksByDecreeAndSourceAndTheMovementOfTheAllocation)
 {
-    Abrir(stmts::Entidade() + stmts::kQuadro05 + "INSERT INTO PARAMORC (LEI) VALUES ('3.503/2022');");
+    Abrir({"quadro05.sql"}, {"INSERT INTO PARAMORC (LEI) VALUES ('3.503/2022');"});
     const QString pdf = Pdf("q05.pdf");
     TDMQuadro05 q;
     q.Imprimir();
@@ -62,14 +61,14 @@ TEST_F(Quadro05, BlocksByDecreeAndSourceAndTheMovementOfTheAllocation)
     const QString t = Texto(pdf);
     EXPECT_TRUE(t.contains("QUADRO Nº 05 - DEMONSTRATIVO DE CRÉDITOS ADICIONAIS"));
     EXPECT_TRUE(t.contains("MUNICIPIO: PREFEITURA MUNICIPAL DE VALE VERDE"));
-    EXPECT_EQ(Linhas(t, "ANUAL Nº"), QStringList{kTituloA + " 3.503/2022"});
-    EXPECT_EQ(Linhas(t, "10/02/2023"), QStringList{"10 10/02/2023 50,00 100,00 70,00 0,00"});
-    EXPECT_EQ(Linhas(t, "TOTAL - R$"), QStringList{"TOTAL - R$ 50,00 100,00 70,00 0,00"});
-    EXPECT_EQ(Linhas(t, "3601/2023"), QStringList{"3601/2023 12 20/04/2023 0,00 0,00 0,00 30,00 EXTRAORDINÁRIO"});
-    EXPECT_EQ(Linhas(t, "(1) Orçamento Inicial - LOA"), QStringList{"(1) Orçamento Inicial - LOA 3.000,00"});
-    EXPECT_EQ(Linhas(t, "2.1 - Créditos Suplementares"), QStringList{"2.1 - Créditos Suplementares 260,00"});
-    EXPECT_EQ(Linhas(t, "(3) Anulações"), QStringList{"(3) Anulações de Dotações(deduzir) -70,00"});
-    EXPECT_EQ(Linhas(t, "(4) ORÇAMENTO FINAL"), QStringList{"(4) ORÇAMENTO FINAL APURADO (1+2-3) 3.420,00"});
+    EXPECT_EQ(rep::Linhas(t, "ANUAL Nº"), QStringList{kTituloA + " 3.503/2022"});
+    EXPECT_EQ(rep::Linhas(t, "10/02/2023"), QStringList{"10 10/02/2023 50,00 100,00 70,00 0,00"});
+    EXPECT_EQ(rep::Linhas(t, "TOTAL - R$"), QStringList{"TOTAL - R$ 50,00 100,00 70,00 0,00"});
+    EXPECT_EQ(rep::Linhas(t, "3601/2023"), QStringList{"3601/2023 12 20/04/2023 0,00 0,00 0,00 30,00 EXTRAORDINÁRIO"});
+    EXPECT_EQ(rep::Linhas(t, "(1) Orçamento Inicial - LOA"), QStringList{"(1) Orçamento Inicial - LOA 3.000,00"});
+    EXPECT_EQ(rep::Linhas(t, "2.1 - Créditos Suplementares"), QStringList{"2.1 - Créditos Suplementares 260,00"});
+    EXPECT_EQ(rep::Linhas(t, "(3) Anulações"), QStringList{"(3) Anulações de Dotações(deduzir) -70,00"});
+    EXPECT_EQ(rep::Linhas(t, "(4) ORÇAMENTO FINAL"), QStringList{"(4) ORÇAMENTO FINAL APURADO (1+2-3) 3.420,00"});
     EXPECT_TRUE(t.contains("Total Contabilizado (Anexo 11 Consolidado)"));
 }
 
@@ -77,7 +76,7 @@ TEST_F(Quadro05, BlocksByDecreeAndSourceAndTheMovementOfTheAllocation)
 // (1) + (2); every print starts from the stored title.
 TEST_F(Quadro05, WithoutBudgetLawOrAnnulments)
 {
-    Abrir(stmts::Entidade() + stmts::kQuadro05 + "DELETE FROM DESALD WHERE IE = 1;");
+    Abrir({"quadro05.sql"}, {"DELETE FROM DESALD WHERE IE = 1;"});
     for (int vez = 0; vez < 2; ++vez) {
         Pdf(QStringLiteral("q05-%1.pdf").arg(vez));
         TDMQuadro05 q;
@@ -94,7 +93,7 @@ TEST_F(Quadro05, WithoutBudgetLawOrAnnulments)
 // that matches no item changes nothing.
 TEST_F(Quadro05, BlockCRowsMatchTheirItemsByCaption)
 {
-    Abrir(stmts::Entidade() + stmts::kQuadro05);
+    Abrir({"quadro05.sql"});
     TDMQuadro05 q;
     q.cdsQuadro5C.Close();
     q.cdsQuadro5C.SetData([] {

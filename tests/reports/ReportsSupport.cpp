@@ -1,99 +1,16 @@
 #include "ReportsSupport.h"
 
-#include "app/Principal.h"
-#include "app/Shutdown.h"
 #include "forms/UAguardeVista.h"
-#include "forms/UImg.h"
 #include "forms/aguarde.h"
-#include "data/BaseDados.h"
-#include "data/TrataErros.h"
-#include "platform/db/Firebird.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/rtl/Convert.h"
-#include "platform/ui/Application.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
 
 namespace rep {
-
-QString Script(const QString& name)
-{
-    return test::ReadText(QStringLiteral(VELD_SOURCE_DIR "/tests/reports/") + name);
-}
-
-Programa::Programa(const QString& programFolder)
-{
-    SetProgramFolder(programFolder);
-}
-
-Programa::~Programa()
-{
-    Finalize(principal);
-    SetProgramFolder(QString());
-}
-
-void Programa::start(bool mainWindow)
-{
-    PrepareApplication(*ui::Application::Instance());
-    if (mainWindow)
-        principal = new TFrmPrincipal();
-    new Tdm();
-    new TDMImg();
-    if (principal)
-        principal->showMaximized();
-}
-
-Municipio::Municipio(const QString& script, const QStringList& extraSql)
-    : inst({"accounting.sql"}), programa(inst.programFolder())
-{
-    exec(QStringList{Script(script)} + extraSql);
-}
-
-void Municipio::exec(const QStringList& sql) const
-{
-    db::SqlConnection conn;
-    test::Connect(conn, inst.accountingDatabase());
-    for (const QString& s : sql)
-        db::ExecuteScript(conn, s);
-    conn.Close();
-}
-
-QString Municipio::file(const QString& name) const
-{
-    return inst.programFolder() + name;
-}
-
-namespace {
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-}  // namespace
-
-QString PdfText(const QString& path)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-}
-
-QString PdfWords(const QString& path)
-{
-    QString t = run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return t.replace(blanks, QStringLiteral(" ")).trimmed();
-}
-
-QString PdfInfo(const QString& path)
-{
-    return run(QStringLiteral("pdfinfo"), {path});
-}
 
 QString Fingerprint(const QString& database)
 {
@@ -146,6 +63,15 @@ QStringList AmountsOnLine(const QString& pageText, const QStringList& marks)
         return out;
     }
     return {};
+}
+
+QStringList Linhas(const QString& texto, const QString& parte)
+{
+    QStringList l;
+    for (const QString& linha : texto.split(u'\n'))
+        if (linha.simplified().contains(parte))
+            l << linha.simplified();
+    return l;
 }
 
 bool WaitBoxAlive()

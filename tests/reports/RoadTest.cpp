@@ -260,9 +260,9 @@ TEST(BadInput, ReachesTheHandlerWithTheServersMessageAndChangesNothing)
         {"03: a column missing", "quadro03.sql", "ALTER TABLE DESCON_DETALHE DROP BALCO_VELD", 2,
          "ERRO DE ESTRUTURA", "O Campo \"DD.BALCO_VELD\" não foi encontrado"},
         {"01: the exercise is not a year", "quadro01.sql", "UPDATE CADCLI SET MEXER = '20X3'", 0, "Atenção",
-         "'31/12/20X3' is not a valid date", false, true},
+         "O exercício da entidade (\"20X3\") não é um ano de quatro dígitos.", false, true},
         {"03: the exercise is not a year", "quadro03.sql", "UPDATE CADCLI SET MEXER = '20X3'", 2, "Atenção",
-         "conversion error from string \"31.12.20X3\"", false, true},
+         "O exercício da entidade (\"20X3\") não é um ano de quatro dígitos.", false, true},
         {"01: dates in another regional order", "quadro01.sql", "", 0, "Atenção",
          "'31/12/2023' is not a valid date", true},
         {"03: the entity record without its exercise", "quadro03.sql", "ALTER TABLE CADCLI DROP MEXER", 2,
@@ -271,7 +271,7 @@ TEST(BadInput, ReachesTheHandlerWithTheServersMessageAndChangesNothing)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.what);
         ui::MessageRecorder messages;
-        rep::Municipio mun(QString::fromLatin1(c.script), {QString::fromLatin1(c.sql)});
+        rep::Municipio mun({QString::fromLatin1(c.script)}, {QString::fromLatin1(c.sql)});
         const QString antes = rep::Fingerprint(mun.inst.accountingDatabase());
         mun.start(true);
         if (!c.startUpComplains) {
@@ -300,13 +300,46 @@ TEST(BadInput, ReachesTheHandlerWithTheServersMessageAndChangesNothing)
     }
 }
 
+// The entity's exercise is not four digits: every statement that writes it into its SQL stops on
+// the road, before any SQL is built from it, with one message that says so; nothing is printed.
+// ("'||'" once made statement 03 print other balances without a word.)
+TEST(BadInput, AnExerciseThatIsNotFourDigitsStopsTheStatementsBeforeTheirSql)
+{
+    for (const char* valor : {"'||'", "23", "2O23", ""}) {
+        SCOPED_TRACE(valor);
+        const QString v = QString::fromLatin1(valor);
+        ui::MessageRecorder messages;
+        rep::Municipio mun({"quadro01.sql", "quadro03.sql", "quadro04.sql"},
+                           {"UPDATE CADCLI SET MEXER = '" + QString(v).replace("'", "''") + "'"});
+        const QString antes = rep::Fingerprint(mun.inst.accountingDatabase());
+        mun.start(true);
+        for (int position : {0, 1, 2, 3}) {
+            SCOPED_TRACE(position);
+            const QString pdf = mun.pdf("q.pdf");
+            abrirQuadro(mun.programa.principal, position, [&](TFrmQuadroBase* d) {
+                messages.messages.clear();
+                QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+                ASSERT_EQ(messages.messages.size(), 1);
+                EXPECT_TRUE(messages.messages[0].text.contains(
+                    "O exercício da entidade (\"" + v + "\") não é um ano de quatro dígitos."))
+                    << messages.messages[0].text.toStdString();
+                EXPECT_FALSE(QFile::exists(pdf));
+                EXPECT_TRUE(d->isVisible());
+                d->reject();
+            });
+        }
+        EXPECT_FALSE(rep::WaitBoxAlive());
+        EXPECT_EQ(rep::Fingerprint(mun.inst.accountingDatabase()), antes);
+    }
+}
+
 // Showing statement 03's dialog fails (the entity record lost its exercise column), the user has the
 // structure updated with the dialog still open, and prints: the statement runs on the module it
 // lacked and reports the missing period instead of crashing.
 TEST(BadInput, Quadro03PrintAfterAFailedShowIsReportedNotACrash)
 {
     ui::MessageRecorder messages;
-    rep::Municipio mun("quadro03.sql", {"ALTER TABLE CADCLI DROP MEXER"});
+    rep::Municipio mun({"quadro03.sql"}, {"ALTER TABLE CADCLI DROP MEXER"});
     mun.start(true);
     DMQuadro03 = nullptr;
     abrirQuadro(mun.programa.principal, 2, [&](TFrmQuadroBase* d) {
@@ -317,7 +350,7 @@ TEST(BadInput, Quadro03PrintAfterAFailedShowIsReportedNotACrash)
         messages.messages.clear();
         QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
         ASSERT_EQ(messages.messages.size(), 1);
-        EXPECT_TRUE(messages.messages[0].text.contains("conversion error from string"))
+        EXPECT_TRUE(messages.messages[0].text.contains("'' is not a valid date"))
             << messages.messages[0].text.toStdString();
         EXPECT_NE(DMQuadro03, nullptr);
         EXPECT_TRUE(d->isVisible());

@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QDir>
 #include <QSet>
@@ -22,26 +21,12 @@
 
 namespace {
 
-struct Saida {
-    int code = -1;
-    QString out, err;
-};
+using Saida = test::Exit;
 
 Saida render(const QStringList& args)
 {
-    QProcess p;
     // as from a session that names no runtime folder (a service, su, a container)
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(STATEMENT_RENDER_PROGRAM), args);
-    Saida s;
-    if (!p.waitForFinished(120000))
-        return s;
-    s.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    s.out = QString::fromUtf8(p.readAllStandardOutput());
-    s.err = QString::fromUtf8(p.readAllStandardError());
-    return s;
+    return test::Execute(QStringLiteral(STATEMENT_RENDER_PROGRAM), args, {QStringLiteral("XDG_RUNTIME_DIR")});
 }
 
 class StatementRender : public testing::Test {

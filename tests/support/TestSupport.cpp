@@ -9,10 +9,16 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <clocale>
 #include <stdexcept>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace test {
 
@@ -119,22 +125,77 @@ QString PrivateServer::database(const QString& path) const
     return QStringLiteral("localhost/%1:").arg(port_) + path;
 }
 
-int Run(const QString& program, const QStringList& args, QString* output, const QStringList& extraEnv, int timeoutMs)
+LoopbackSocket::LoopbackSocket(bool listening) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || (listening && ::listen(fd_, 8) != 0))
+        return;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+}
+
+LoopbackSocket::~LoopbackSocket()
+{
+    ::close(fd_);
+}
+
+Exit Execute(const QString& program, const QStringList& args, const QStringList& extraEnv, int timeoutMs, bool merged)
 {
     QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (merged)
+        p.setProcessChannelMode(QProcess::MergedChannels);
     if (!extraEnv.isEmpty()) {
-        QStringList env = QProcess::systemEnvironment();
-        env << extraEnv;
-        p.setEnvironment(env);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& v : extraEnv) {
+            const qsizetype eq = v.indexOf(u'=');
+            if (eq < 0)
+                env.remove(v);
+            else
+                env.insert(v.left(eq), v.mid(eq + 1));
+        }
+        p.setProcessEnvironment(env);
     }
+    Exit e;
     p.start(program, args);
     if (!p.waitForStarted(10000))
-        return -1;
-    p.waitForFinished(timeoutMs);
+        return e;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+    } else if (p.exitStatus() == QProcess::NormalExit) {
+        e.code = p.exitCode();
+    }
+    e.out = QString::fromUtf8(p.readAllStandardOutput());
+    e.err = QString::fromUtf8(p.readAllStandardError());
+    return e;
+}
+
+int Run(const QString& program, const QStringList& args, QString* output, const QStringList& extraEnv, int timeoutMs)
+{
+    const Exit e = Execute(program, args, extraEnv, timeoutMs, true);
     if (output)
-        *output = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        *output = e.out;
+    return e.code;
+}
+
+QString PdfText(const QString& path)
+{
+    return Execute(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}).out;
+}
+
+QString PdfWords(const QString& path)
+{
+    QString t = Execute(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")}).out;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return t.replace(blanks, QStringLiteral(" ")).trimmed();
+}
+
+QString PdfInfo(const QString& path)
+{
+    return Execute(QStringLiteral("pdfinfo"), {path}).out;
 }
 
 Installation::Installation(const QStringList& accountingScripts, const QString& year, bool withRules) : year_(year)

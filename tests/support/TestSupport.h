@@ -58,9 +58,42 @@ private:
     QString out_;
 };
 
-// Runs a program and waits; its exit code (-1 when it could not run). Output in *output.
+// A TCP socket on a free port of 127.0.0.1, closed when it goes. A listening one has the kernel
+// take connections that nobody ever answers.
+class LoopbackSocket {
+public:
+    explicit LoopbackSocket(bool listening);
+    ~LoopbackSocket();
+    LoopbackSocket(const LoopbackSocket&) = delete;
+    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
+// What a program did: its exit code (-1 when it could not start, crashed or ran out of time) and
+// what it wrote to its standard output and error.
+struct Exit {
+    int code = -1;
+    QString out, err;
+};
+// Runs a program with `extraEnv` added to the environment ("NAME=value"; a bare "NAME" removes the
+// variable) and waits for it; one that runs longer than `timeoutMs` is killed. With `merged`, what it
+// writes to standard error comes in `out` too, in the order written.
+Exit Execute(const QString& program, const QStringList& args, const QStringList& extraEnv = {},
+             int timeoutMs = 120000, bool merged = false);
+// The same, for callers that want the exit code and both outputs together in *output.
 int Run(const QString& program, const QStringList& args, QString* output = nullptr,
         const QStringList& extraEnv = {}, int timeoutMs = 120000);
+
+// The text of a written PDF: as laid out (pdftotext -layout), or in reading order with every run of
+// blanks and line breaks made one blank (so a head wrapped over two lines reads as one text); and
+// what pdfinfo says of the file.
+QString PdfText(const QString& path);
+QString PdfWords(const QString& path);
+QString PdfInfo(const QString& path);
 
 }  // namespace test
 

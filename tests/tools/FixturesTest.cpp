@@ -1,14 +1,24 @@
 // The test databases (tests/fixtures) and the sample-data generator: every object the program's SQL
 // names exists and opens, the commitment arithmetic of the views and CALCULA_APAGAR holds, the
-// generator lays out what VELD.INI describes, and every SQL text of the statements, the data module
-// and the catalogue runs on the generated data and finds figures for every column.
+// generator lays out what VELD.INI describes, every SQL text of the statements (from their own
+// builders) runs on the generated data and finds figures for every column, and the data module, the
+// entity register, the account search and the catalogue find what they read there.
 
 #include "SampleData.h"
-#include "StatementSql.h"
 
 #include "app/Shutdown.h"
+#include "catalogue/uIPCASP.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
+#include "data/classe.cadcli.h"
+#include "reports/LocalizaConta.h"
+#include "reports/uDMQuadro01.h"
+#include "reports/uDMQuadro02.h"
+#include "reports/uDMQuadro03.h"
+#include "reports/uDMQuadro04.h"
+#include "reports/uDMQuadro05.h"
+#include "reports/uDMQuadros.h"
+#include "reports/uQuadro.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/db/SqlConnection.h"
@@ -18,6 +28,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,6 +37,71 @@
 #include <map>
 
 namespace {
+
+// A named SQL text; `params` lists its named parameters with their values ("name=value").
+struct Sql {
+    Sql(QString n, QString t, QStringList p = {}) : name(std::move(n)), text(std::move(t)), params(std::move(p)) {}
+    QString name;
+    QString text;
+    QStringList params;
+};
+
+// The statements' SQL texts for the exercise 2023 (period 01.01.2023 to 31.12.2023), from their builders.
+QList<Sql> statement01()
+{
+    QList<Sql> out = {{"01 sem poder e órgão", SqlRestosPrerequisito(1)},
+                      {"01 sem modalidade", SqlRestosPrerequisito(2)},
+                      {"01 órgãos", TdmQuadro01::SqlOrgaos()},
+                      {"01 tipos de órgão", TdmQuadro01::SqlTiposOrgao()},
+                      {"01 tipo de entidade do poder", TdmQuadro01::SqlTipoEntidade("01")}};
+    for (const char* a : {"RP_ANT", "RP_EXER", "RP_CANC", "RP_PAGO", "RP_LIQ", "RP_APAGAR"})
+        out << Sql{QStringLiteral("01 ") + a,
+                   TdmQuadro01::SqlAgregado(QStringLiteral("cds") + a, "2022", "31.12.2023")};
+    return out;
+}
+
+QList<Sql> statement02()
+{
+    return {{"02 inscritos", TDMQuadro02::SqlLista(TDMQuadro02::Inscritos, "2022")},
+            {"02 pagos", TDMQuadro02::SqlLista(TDMQuadro02::Pagos, "2022")},
+            {"02 cancelados", TDMQuadro02::SqlLista(TDMQuadro02::Cancelados, "2022")}};
+}
+
+QList<Sql> statement03(const QString& d = QStringLiteral("31.12.2023"))
+{
+    return {{"03 saldos", TDMQuadro03::Sql(d, " ", false)}, {"03 saldos sem zerados", TDMQuadro03::Sql(d, " ", true)}};
+}
+
+QList<Sql> statement04()
+{
+    return {{"04 adiantamentos", TDMQuadro04::SqlContas("1131")},
+            {"04 outros valores", TDMQuadro04::SqlContas("1138")},
+            {"04 restos a pagar",
+             TDMQuadro04::SqlRPagar().replace("@filtroDD", TDMQuadro04::FiltroEntidade(0)),
+             {"inicio=01.01.2023", "termino=31.12.2023"}},
+            {"04 depósitos", TDMQuadro04::SqlContas("2188")},
+            {"04 débitos de tesouraria", TDMQuadro04::SqlDTesouraria()},
+            {"04 outras obrigações", TDMQuadro04::SqlContas("2189")}};
+}
+
+QList<Sql> statement05()
+{
+    return {{"05 bloco A", TDMQuadro05::SqlQuadro5A()},
+            {"05 bloco B", TDMQuadro05::SqlQuadro5B()},
+            {"05 bloco C", TDMQuadro05::SqlQuadro5C()},
+            {"05 lei do orçamento", TDMQuadro05::SqlLei()}};
+}
+
+// Statement 01's earlier computation: its two lists and its fourteen queries for organ or power `o`.
+QList<Sql> statement01Earlier(const QString& o)
+{
+    QList<Sql> out = {{"01a bloco I", TdmQuadro01::SqlRestosLista(true)},
+                      {"01a bloco II", TdmQuadro01::SqlRestosLista(false)}};
+    for (int n = 1; n <= 14; ++n)
+        out << Sql{QStringLiteral("01a consulta %1").arg(n),
+                   TdmQuadro01::SqlRestos(n, o, "2022", "2023", "31.12.2023")};
+    return out;
+}
 
 // A whole result: column names (upper case) and rows, numbers as doubles, texts as texts.
 struct Rows {
@@ -50,7 +126,7 @@ struct Rows {
     int size() const { return int(rows.size()); }
 };
 
-Rows run(db::SqlConnection& conn, const sqltext::Sql& s)
+Rows run(db::SqlConnection& conn, const Sql& s)
 {
     db::SqlQuery q(&conn);
     q.SetSQL(s.text);
@@ -84,10 +160,10 @@ Rows run(db::SqlConnection& conn, const sqltext::Sql& s)
 }
 
 // Runs every text, naming the one that fails.
-std::map<QString, Rows> runAll(db::SqlConnection& conn, const QList<sqltext::Sql>& list)
+std::map<QString, Rows> runAll(db::SqlConnection& conn, const QList<Sql>& list)
 {
     std::map<QString, Rows> out;
-    for (const sqltext::Sql& s : list) {
+    for (const Sql& s : list) {
         try {
             out[s.name] = run(conn, s);
         } catch (const std::exception& e) {
@@ -151,7 +227,8 @@ TEST(Fixtures, EveryObjectOfBothSchemasExistsAndOpens)
     run(conn, {"ctx", "EXECUTE PROCEDURE SET_CONTEXTO('_DB', '-1');"});
     EXPECT_EQ(run(conn, {"get", "SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"}).rows[0][0].toString(), "-1");
     // The register's column upgrades find every column they would add, so they never alter the schema.
-    const Rows cols = run(conn, sqltext::ShellAndCatalogueAccounting()[5]);
+    const Rows cols = run(conn, {"columns", "SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                            "WHERE RDB$RELATION_NAME IN ('CADCLI', 'TABEMPRESA')"});
     QSet<QString> have;
     for (const QVariantList& r : cols.rows)
         have << r[0].toString() + "." + r[1].toString();
@@ -378,7 +455,7 @@ protected:
 
 TEST_F(SampleStatements, Statement01HasFiguresInEveryColumnOfEveryOrganAndSource)
 {
-    auto r = runAll(conn, sqltext::Statement01());
+    auto r = runAll(conn, statement01());
     EXPECT_EQ(r["01 sem poder e órgão"].size(), 0);
     EXPECT_EQ(r["01 sem modalidade"].size(), 0);
     const Rows& organs = r["01 órgãos"];
@@ -423,7 +500,7 @@ TEST_F(SampleStatements, Statement01HasFiguresInEveryColumnOfEveryOrganAndSource
 
 TEST_F(SampleStatements, Statement02ListsInscribedPaidAndCancelled)
 {
-    auto r = runAll(conn, sqltext::Statement02());
+    auto r = runAll(conn, statement02());
     const Rows& inscribed = r["02 inscritos"];
     EXPECT_GT(inscribed.size(), 5);
     EXPECT_GT(r["02 pagos"].size(), 0);
@@ -441,7 +518,7 @@ TEST_F(SampleStatements, Statement02ListsInscribedPaidAndCancelled)
 
 TEST_F(SampleStatements, Statement03BalancesSplitByKindWithClosedAndIdleAccounts)
 {
-    auto r = runAll(conn, sqltext::Statement03());
+    auto r = runAll(conn, statement03());
     const Rows& all = r["03 saldos"];
     const Rows& nonZero = r["03 saldos sem zerados"];
     ASSERT_GT(all.size(), 4);
@@ -461,14 +538,14 @@ TEST_F(SampleStatements, Statement03BalancesSplitByKindWithClosedAndIdleAccounts
     EXPECT_EQ(nonZero.size(), all.size() - zero - empty);
     // Movements after the period's end are left out of the balances at 31 December.
     EXPECT_GT(count(conn, "SELECT COUNT(*) FROM ORDCAI WHERE DTLAN > '31.12.2023'"), 0);
-    const Rows later = runAll(conn, sqltext::Statement03("31.01.2024"))["03 saldos"];
+    const Rows later = runAll(conn, statement03("31.01.2024"))["03 saldos"];
     EXPECT_NE(later.sum("SALDO"), all.sum("SALDO"));
     Q_UNUSED(onlyInvested);
 }
 
 TEST_F(SampleStatements, Statement04HasEverySectionButTheTreasuryDebts)
 {
-    auto r = runAll(conn, sqltext::Statement04());
+    auto r = runAll(conn, statement04());
     for (const char* s : {"04 adiantamentos", "04 outros valores", "04 depósitos", "04 outras obrigações"}) {
         const Rows& q = r[s];
         EXPECT_GT(q.size(), 0) << s;
@@ -499,7 +576,7 @@ TEST_F(SampleStatements, Statement04HasEverySectionButTheTreasuryDebts)
 
 TEST_F(SampleStatements, Statement05HasBothBlocksAndEveryItemOfTheAllocationMovement)
 {
-    auto r = runAll(conn, sqltext::Statement05());
+    auto r = runAll(conn, statement05());
     const Rows& a = r["05 bloco A"];
     ASSERT_GT(a.size(), 1);
     bool twoSources = false;
@@ -538,37 +615,69 @@ TEST_F(SampleStatements, Statement01EarlierComputationRunsForEveryOrganAndPower)
 {
     double processedPaid = 0, openPaid = 0, processedCancelled = 0;
     for (const QString o : {"01", "02", "0101", "0201", "0204", "0205", "0210"}) {
-        auto r = runAll(conn, sqltext::Statement01Earlier(o));
+        auto r = runAll(conn, statement01Earlier(o));
         EXPECT_GT(r["01a bloco I"].size(), 0);
-        processedCancelled += r[QStringLiteral("01a consulta 4 (%1)").arg(o)].rows.value(0).value(0).toDouble();
-        processedPaid += r[QStringLiteral("01a consulta 5 (%1)").arg(o)].rows.value(0).value(0).toDouble();
-        openPaid += r[QStringLiteral("01a consulta 7 (%1)").arg(o)].rows.value(0).value(0).toDouble();
+        processedCancelled += r["01a consulta 4"].rows.value(0).value(0).toDouble();
+        processedPaid += r["01a consulta 5"].rows.value(0).value(0).toDouble();
+        openPaid += r["01a consulta 7"].rows.value(0).value(0).toDouble();
     }
     EXPECT_GT(processedCancelled, 0);
     EXPECT_GT(processedPaid, 0);
     EXPECT_GT(openPaid, 0);
 }
 
-TEST_F(SampleStatements, ShellCatalogueAndRulesQueriesRun)
+// The program on the generated municipality: what the data module, the entity register, the account
+// search and the rule catalogue read is there, and every query they send runs.
+TEST_F(SampleStatements, ShellCatalogueAndRulesFindTheirRows)
 {
-    auto r = runAll(conn, sqltext::ShellAndCatalogueAccounting());
-    const Rows& head = r["cabeçalho dos relatórios"];
-    ASSERT_EQ(head.size(), 1);
-    EXPECT_TRUE(head.at(0, "END_CGC").toString().endsWith("  -  CNPJ: 12.345.678/0001-90"))
-        << head.at(0, "END_CGC").toString().toStdString();
-    EXPECT_EQ(head.at(0, "ANO").toString(), QString::fromUtf8("Orçamento Programa     -     Exercício de  2023"));
-    EXPECT_EQ(r["regra: entidades"].rows.value(0).value(0).toInt(), 1);
-    EXPECT_EQ(r["regra: pcasp"].rows.value(0).value(0).toString(), "S");
-    EXPECT_EQ(r["responsáveis"].size(), 1);
-    EXPECT_GT(r["pesquisa de contas"].size() + r["contas bancárias"].size(), 1);
-    for (const char* month : {"regra: movimento do mês 1", "regra: movimento do mês 2", "regra: movimento do mês 3",
-                              "regra: movimento do mês 4", "regra: movimento do mês 5"})
-        EXPECT_EQ(r[month].size(), 1) << month;
+    conn.Close();
+    ui::MessageRecorder messages;
+    SetProgramFolder(QFileInfo(sample::LayoutFor(dir.path(), 2023).ini).path() + "/");
+    new Tdm();
+    ASSERT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+    ASSERT_FALSE(ui::Application::Instance()->Terminated());
 
-    db::SqlConnection rules;
-    test::Connect(rules, sample::LayoutFor(dir.path(), 2023).rulesDb);
-    auto q = runAll(rules, sqltext::CatalogueRules());
-    ASSERT_EQ(q["padrões do estado"].size(), 1);
-    EXPECT_EQ(q["exercício inicial"].rows[0][0].toString(), "2014");
-    EXPECT_EQ(q["versão dos eventos"].size(), 1);
+    dm->cdsCabRel.Open();
+    EXPECT_TRUE(dm->cdsCabRel.FieldByName("END_CGC")->AsString().endsWith("  -  CNPJ: 12.345.678/0001-90"))
+        << dm->cdsCabRel.FieldByName("END_CGC")->AsString().toStdString();
+    EXPECT_EQ(dm->cdsCabRel.FieldByName("ANO")->AsString(),
+              QString::fromUtf8("Orçamento Programa     -     Exercício de  2023"));
+    EXPECT_EQ(ExercicioCabecalho(), "2023");
+
+    TCadCli cadastro(&dm->Conexao, -1);
+    cadastro.refreshConnection(1);
+    EXPECT_EQ(cadastro.Exercicio(), "2023");
+    EXPECT_EQ(cadastro.Estado(), "SP");
+    EXPECT_TRUE(cadastro.PCASP());
+    EXPECT_FALSE(cadastro.EstruturaDB());  // one entity per database
+    EXPECT_EQ(cadastro.RETORNA_PARAMETRO("QUADROS", "INSTRUCAO_NORMATIVA"), "008/2023");
+    EXPECT_EQ(cadastro.Empresa(), "1");
+    EXPECT_FALSE(cadastro.EmpresaTipo().isEmpty());
+    EXPECT_NO_THROW(cadastro.Implantado());
+    EXPECT_NO_THROW(cadastro.TRAVA());
+    EXPECT_NO_THROW(cadastro.TRAVADIARIO());
+
+    EXPECT_FALSE(Retorna_Cargo("QUADROS", "PREFEITO", "NOME", 1).isEmpty());
+    {
+        TFrmpesqconta pesquisa;
+        pesquisa.editbanco->setText("001");
+        pesquisa.btnprocuraClick();
+        EXPECT_GT(pesquisa.cdsLocDescon.RecordCount(), 0);
+    }
+
+    IPCASP& regras = *dm->PCASP_OBJ;
+    EXPECT_TRUE(regras.getEstadoUtilizaPcasp());  // the state's first exercise, 2014, is not after 2023
+    EXPECT_GE(regras.GetVersaoEvento(), 0);
+    EXPECT_TRUE(regras.GetObrigaMovimentoDiario(TpAbertura, "1"));
+    for (TypeMeses m : {TpJaneiro, TpMarco, TpJunho, TpDezembro})
+        EXPECT_TRUE(regras.GetObrigaMovimentoDiario(m, "1")) << int(m);
+    EXPECT_NO_THROW(regras.getFiltroDespesa("3.3.90.30.01.01"));
+    EXPECT_NO_THROW(regras.getFiltroReceita("1.1.1.2.50.0.1.00"));
+    EXPECT_NO_THROW(regras.getPlanoRP_Virada("213110100"));
+    EXPECT_TRUE(regras.getArqAux("leiaute_msc.txt").isValid());
+    EXPECT_GT(regras.GetTabCatecMatriz().RecordCount(), 0);
+    EXPECT_NO_THROW(regras.ValidaNaturezaMSC("3.3.90.30.00", false));
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+    Finalize(nullptr);
+    SetProgramFolder(QString());
 }

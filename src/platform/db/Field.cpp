@@ -370,7 +370,7 @@ QVariant Field::ToStored(const QVariant& in) const
         else if (typeId == QMetaType::QTime)
             dt = QDateTime(QDate(1899, 12, 30), in.toTime());
         else if (isText) {
-            QDate d = rtl::ParseDotDate(text);
+            QDate d = rtl::ParseDotDate(text.trimmed());
             if (!d.isValid() && !rtl::TryStrToDate(text, d)) {
                 d = QDate::fromString(text.trimmed(), Qt::ISODate);
                 if (!d.isValid())
@@ -380,9 +380,8 @@ QVariant Field::ToStored(const QVariant& in) const
         } else {
             bool ok = false;
             const double serial = in.toDouble(&ok);
-            if (!ok)
+            if (!ok || !rtl::TrySerialToDateTime(serial, dt))
                 throw rtl::EConvertError(QString::fromLatin1(texts::InvalidDate).arg(in.toString(), def_.name));
-            dt = rtl::SerialToDateTime(serial);
         }
         if (def_.type == FieldType::Date)
             return dt.date();

@@ -7,6 +7,46 @@
 #include <QStringList>
 #include <vector>
 
+#include <dlfcn.h>
+#include <ibase.h>
+
+// Qt's Firebird driver builds the attach parameters itself and has no option for a connect
+// timeout: a server that takes the connection and never answers would hold the program for
+// Firebird's default of 180 s. So every attach of the process comes through here (the program
+// exports this symbol, see CMakeLists.txt, and the driver's calls bind to it) and gets
+// SqlConnection::ConnectTimeoutSeconds unless it asks for a timeout of its own.
+extern "C" ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* status, short nameLength, const ISC_SCHAR* name,
+                                                     isc_db_handle* handle, short dpbLength, const ISC_SCHAR* dpb)
+{
+    using Attach = ISC_STATUS(ISC_EXPORT*)(ISC_STATUS*, short, const ISC_SCHAR*, isc_db_handle*, short,
+                                           const ISC_SCHAR*);
+    static const auto next = reinterpret_cast<Attach>(dlsym(RTLD_NEXT, "isc_attach_database"));
+    if (!next) {
+        status[0] = isc_arg_gds;
+        status[1] = isc_random;
+        status[2] = isc_arg_string;
+        status[3] = reinterpret_cast<ISC_STATUS>("the Firebird client library is not loaded");
+        status[4] = isc_arg_end;
+        return status[1];
+    }
+    QByteArray withTimeout;
+    if (!dpb || dpbLength <= 0)
+        withTimeout.append(char(isc_dpb_version1));
+    else if (dpb[0] == isc_dpb_version1)
+        withTimeout = QByteArray(dpb, dpbLength);
+    bool has = false;
+    for (int i = 1; i + 1 < withTimeout.size() && !has; i += 2 + uchar(withTimeout[i + 1]))
+        has = withTimeout[i] == char(isc_dpb_connect_timeout);
+    const int seconds = db::SqlConnection::ConnectTimeoutSeconds;
+    if (withTimeout.isEmpty() || has || withTimeout.size() + 6 > 32767)
+        return next(status, nameLength, name, handle, dpbLength, dpb);
+    withTimeout.append(char(isc_dpb_connect_timeout));
+    withTimeout.append(char(4));
+    for (int shift = 0; shift < 32; shift += 8)
+        withTimeout.append(char((seconds >> shift) & 0xff));
+    return next(status, nameLength, name, handle, short(withTimeout.size()), withTimeout.constData());
+}
+
 namespace db {
 
 namespace {
@@ -77,6 +117,8 @@ bool SqlConnection::IsLostConnectionText(const QString& message)
         "connection shutdown",
         "Connection lost",
         "connection lost to database",
+        // the client library shut the attachment down under the connection (isc_bad_db_handle)
+        "invalid database handle",
     };
     for (const char* m : markers)
         if (message.contains(QLatin1String(m), Qt::CaseInsensitive))

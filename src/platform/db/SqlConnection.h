@@ -36,6 +36,9 @@ using ParamList = QList<QPair<QString, QString>>;
 
 class SqlConnection {
 public:
+    // Every attach of the process gives up after this long without an answer from the server.
+    static constexpr int ConnectTimeoutSeconds = 15;
+
     explicit SqlConnection(const QString& name = QString());
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;

@@ -52,6 +52,16 @@ double number(const QJsonObject& o, const char* key, const Ctx& c, double fallba
     return v.toDouble();
 }
 
+// A whole-number setting: the range is checked on the number as written, before it is made an
+// int, which could not hold 1e29.
+int integer(const QJsonObject& o, const char* key, const Ctx& c, int fallback, int low, int high)
+{
+    const double v = number(o, key, c, fallback);
+    if (!(v >= low && v <= high))
+        c.at(QLatin1String(key)).fail(QStringLiteral("%1 fora de %2 a %3").arg(QLatin1String(key)).arg(low).arg(high));
+    return int(v);
+}
+
 bool flag(const QJsonObject& o, const char* key, const Ctx& c, bool fallback)
 {
     const QJsonValue v = o.value(QLatin1String(key));
@@ -138,9 +148,7 @@ public:
             checkKeys(p, pc, {"display", "zoom", "maximized", "outline"});
             r_.Preview.Display = choice(p, "display", pc, PageDisplay::Single,
                                         {{"single", PageDisplay::Single}, {"continuous", PageDisplay::Continuous}});
-            r_.Preview.Zoom = int(number(p, "zoom", pc, 100));
-            if (r_.Preview.Zoom < 10 || r_.Preview.Zoom > 800)
-                pc.at(QStringLiteral("zoom")).fail(QStringLiteral("zoom fora de 10 a 800"));
+            r_.Preview.Zoom = integer(p, "zoom", pc, 100, 10, 800);
             r_.Preview.Maximized = flag(p, "maximized", pc, true);
             r_.Preview.Outline = flag(p, "outline", pc, false);
         }

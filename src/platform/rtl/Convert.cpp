@@ -544,13 +544,15 @@ QDate StrToDate(const QString& text)
 
 QDate ParseDotDate(const QString& text)
 {
-    const QStringList p = text.trimmed().split(u'.');
-    if (p.size() != 3 || p[0].size() > 2 || p[1].size() > 2 || p[2].size() != 4)
+    // Digits and dots only: the integer reader would take "-023" or "+1" as numbers.
+    const QStringList p = text.split(u'.');
+    if (p.size() != 3 || p[0].isEmpty() || p[0].size() > 2 || p[1].isEmpty() || p[1].size() > 2 || p[2].size() != 4)
         return QDate();
-    int d = 0, m = 0, y = 0;
-    if (!TryStrToInt(p[0], d) || !TryStrToInt(p[1], m) || !TryStrToInt(p[2], y))
-        return QDate();
-    return QDate(y, m, d);
+    for (const QString& part : p)
+        for (QChar c : part)
+            if (c < u'0' || c > u'9')
+                return QDate();
+    return QDate(p[2].toInt(), p[1].toInt(), p[0].toInt());
 }
 
 QString DotDate(const QDate& date)
@@ -566,13 +568,36 @@ double DateTimeToSerial(const QDateTime& dateTime)
     return days >= 0 ? days + frac : days - frac;
 }
 
-QDateTime SerialToDateTime(double serial)
+bool TrySerialToDateTime(double serial, QDateTime& dateTime)
 {
+    // 1 January of year 1 and 31 December 9999, the calendar's range. The comparisons also turn
+    // away NaN, which compares false with everything.
+    constexpr double kFirstDay = -693593.0;
+    constexpr double kLastDay = 2958465.0;
     static const QDate base(1899, 12, 30);
     const double whole = std::trunc(serial);
-    const double frac = std::fabs(serial - whole);
-    const QDate d = base.addDays(qint64(whole));
-    return QDateTime(d, QTime(0, 0).addMSecs(int(std::llround(frac * 86400000.0))));
+    if (!(whole >= kFirstDay && whole <= kLastDay))
+        return false;
+    qint64 days = qint64(whole);
+    // The fraction is the time of day also below zero (-1.25 is 29 December 1899, 06:00); a time
+    // that rounds to a whole day is the next day away from the base, not midnight of this one.
+    qint64 msecs = std::llround(std::fabs(serial - whole) * 86400000.0);
+    if (msecs >= 86400000) {
+        msecs -= 86400000;
+        days += serial < 0 ? -1 : 1;
+        if (days < qint64(kFirstDay) || days > qint64(kLastDay))
+            return false;
+    }
+    dateTime = QDateTime(base.addDays(days), QTime(0, 0).addMSecs(int(msecs)));
+    return true;
+}
+
+QDateTime SerialToDateTime(double serial)
+{
+    QDateTime dt;
+    if (!TrySerialToDateTime(serial, dt))
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(FloatToStr(serial)));
+    return dt;
 }
 
 }  // namespace rtl

@@ -60,13 +60,17 @@ QString TimeToStr(const QTime& time);
 QDate StrToDate(const QString& text);
 bool TryStrToDate(const QString& text, QDate& date);
 
-// "dd.mm.yyyy" as the statements write dates into SQL; an invalid text gives an invalid date.
+// "dd.mm.yyyy" as the statements write dates into SQL (one or two digits for the day and the
+// month): digits and dots only; any other text gives an invalid date.
 QDate ParseDotDate(const QString& text);
 QString DotDate(const QDate& date);
 
-// Day serials: days since 30 December 1899 (fraction = time of day).
+// Day serials: days since 30 December 1899 (fraction = time of day). A serial outside the years
+// 1 to 9999 (NaN and the infinities included) is no date: the Try form answers false, the other
+// raises EConvertError ("'<serial>' is not a valid date").
 double DateTimeToSerial(const QDateTime& dateTime);
 QDateTime SerialToDateTime(double serial);
+bool TrySerialToDateTime(double serial, QDateTime& dateTime);
 
 // The regional separators. The date separator is the first character of the short date format
 // that is not a letter ("/" when the format has none).

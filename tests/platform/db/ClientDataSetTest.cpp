@@ -1,9 +1,11 @@
-// The in-memory dataset: work tables, navigation, indexes, filters, Locate and data packets.
+// The in-memory dataset: work tables, navigation, indexes, filters, Locate, data packets and the
+// conversions of field values.
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DbErrors.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -211,3 +213,33 @@ TEST(ClientDataSet, DataPacketsAreIndependentCopies)
 }
 
 }  // namespace
+
+TEST(ClientDataSet, SerialsOutsideTheCalendarAreNoDates)
+{
+    ClientDataSet t("cdsDatas");
+    t.AddFieldDef("SERIAL", FieldType::Float);
+    t.AddFieldDef("DIA", FieldType::Date);
+    t.CreateDataSet();
+    t.Append();
+    t.FieldByName("SERIAL")->SetAsFloat(45000.5);
+    t.FieldByName("DIA")->SetAsFloat(45000.5);
+    EXPECT_EQ(t.FieldByName("SERIAL")->AsDateTime(), QDateTime(QDate(2023, 3, 15), QTime(12, 0)));
+    EXPECT_EQ(t.FieldByName("DIA")->AsDate(), QDate(2023, 3, 15));
+    t.FieldByName("DIA")->SetAsString(" 01.02.2023 ");
+    EXPECT_EQ(t.FieldByName("DIA")->AsDate(), QDate(2023, 2, 1));
+
+    const double outside[] = {std::nan(""), INFINITY, 1e300, -9.3e18, 2958466.0, -693594.0};
+    for (double serial : outside) {
+        // A float field read as a date ...
+        t.FieldByName("SERIAL")->SetAsFloat(serial);
+        EXPECT_THROW(t.FieldByName("SERIAL")->AsDateTime(), rtl::EConvertError) << serial;
+        // ... and a number set on a date field.
+        try {
+            t.FieldByName("DIA")->SetAsFloat(serial);
+            ADD_FAILURE() << "accepted " << serial;
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_TRUE(e.Message().contains("for field 'DIA'")) << e.what();
+        }
+        EXPECT_EQ(t.FieldByName("DIA")->AsDate(), QDate(2023, 2, 1)) << serial;
+    }
+}

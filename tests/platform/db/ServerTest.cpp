@@ -5,7 +5,11 @@
 #include "platform/db/SqlQuery.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace db;
 
@@ -76,6 +80,37 @@ TEST(ServerMode, TextsRoundTripAndALostConnectionIsMarkedAndReopens)
     conn.Open();
     q.Open();
     EXPECT_EQ(q.FieldByName("NOME")->AsString(), QString::fromUtf8("Praça São João, Nº 5"));
+}
+
+// A server that takes the connection and never answers holds no connection for Firebird's 180 s:
+// the program's connection and its connection test both give up after the connect timeout.
+TEST(ServerMode, AServerThatNeverAnswersIsGivenUpOn)
+{
+    const test::LoopbackSocket silent(true);
+    ASSERT_NE(silent.port(), 0);
+    const QString database = QStringLiteral("127.0.0.1/%1:/dados/VELD2023.FDB").arg(silent.port());
+    const ParamList params = {{"Database", database}, {"User_Name", test::kUser}, {"Password", test::kPassword}};
+
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<bool> testConnected{true};
+    std::atomic<qint64> testMs{0};
+    std::thread tester([&] {
+        testConnected = SqlConnection::TestConnect(params);
+        testMs = clock.elapsed();
+    });
+    SqlConnection conn;
+    for (const auto& p : params)
+        conn.SetParam(p.first, p.second);
+    EXPECT_THROW(conn.Open(), ESqlError);
+    const qint64 openMs = clock.elapsed();
+    tester.join();
+    EXPECT_FALSE(testConnected);
+    EXPECT_FALSE(conn.Connected());
+    for (const qint64 ms : {openMs, qint64(testMs)}) {
+        EXPECT_GE(ms, (SqlConnection::ConnectTimeoutSeconds - 1) * 1000);
+        EXPECT_LT(ms, 60000);
+    }
 }
 
 TEST(ServerMode, SharedServerAnswersWhenRunning)

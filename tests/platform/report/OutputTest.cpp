@@ -4,6 +4,7 @@
 
 #include "ReportTestSupport.h"
 #include "support/Spreadsheet.h"
+#include "support/TestSupport.h"
 
 #include "platform/report/Fonts.h"
 #include "platform/report/Report.h"
@@ -120,7 +121,7 @@ TEST(ReportOutput, PdfIsPdfA1bWithAuthorEmbeddedFontsAndReadableText)
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(filesIn(dir.path()), QStringList{"quadro.pdf"}) << "no temporary file left behind";
 
-    const QString text = rt::Output("pdftotext", {"-layout", path, "-"});
+    const QString text = test::PdfText(path);
     for (const char* expected : {"QUADRO Nº 04 - DEMONSTRAÇÃO DA ORIGEM E APLICAÇÃO DE RECURSOS NÃO CONSIGNADOS NO ORÇAMENTO",
                                  "MUNICIPIO: SÃO JOÃO DO OESTE", "EXERCÍCIO: 2023", "Depósitos de diversas origens",
                                  "Ação judicial nº 123", "1.234,56", "-0,50", "1.000.000,00", "1.001.234,06", "SOMA"})
@@ -183,11 +184,11 @@ TEST(ReportOutput, PrinterGetsTheSamePagesAsTheWrittenPdf)
     const PageList pages = f.report.Paginate();
     ASSERT_GE(pages.pages.size(), 3u);
     printAndWrite(f, pages, dir);
-    const QString text = rt::Output("pdftotext", {"-layout", dir.filePath("impresso.pdf"), "-"});
+    const QString text = test::PdfText(dir.filePath("impresso.pdf"));
     EXPECT_TRUE(text.contains("MUNICIPIO: SÃO JOÃO DO OESTE")) << text.toStdString();
     EXPECT_TRUE(text.contains("50.061.703,00"));  // 50 times the three amounts
-    EXPECT_TRUE(rt::Output("pdfinfo", {dir.filePath("impresso.pdf")}).contains("(A4)"));
-    EXPECT_EQ(rt::Output("pdftotext", {"-layout", dir.filePath("gravado.pdf"), "-"}), text);
+    EXPECT_TRUE(test::PdfInfo(dir.filePath("impresso.pdf")).contains("(A4)"));
+    EXPECT_EQ(test::PdfText(dir.filePath("gravado.pdf")), text);
 }
 
 // A character the report's font lacks is painted from another font: such a document goes through
@@ -198,9 +199,9 @@ TEST(ReportOutput, CharactersTheFontLacksAreWrittenAsThePainterDrawsThem)
     Fixture f;
     f.report.Get<report::Label>("CLI1").Caption = QStringLiteral("MUNICIPIO: SÃO JOÃO DO OESTE 市政府 \U0001D49C");
     printAndWrite(f, f.report.Paginate(), dir);
-    const QString text = rt::Output("pdftotext", {"-layout", dir.filePath("gravado.pdf"), "-"});
+    const QString text = test::PdfText(dir.filePath("gravado.pdf"));
     EXPECT_TRUE(text.contains("SÃO JOÃO DO OESTE")) << text.toStdString();
-    EXPECT_EQ(text, rt::Output("pdftotext", {"-layout", dir.filePath("impresso.pdf"), "-"}));
+    EXPECT_EQ(text, test::PdfText(dir.filePath("impresso.pdf")));
     EXPECT_TRUE(rt::Output("pdfinfo", {"-meta", dir.filePath("gravado.pdf")}).contains("<pdfaid:part>1</pdfaid:part>"));
 }
 
@@ -223,8 +224,8 @@ TEST(ReportOutput, FileWrittenWhileLaidOutIsTheSameAsFromThePages)
         ASSERT_GT(pages.pages.size(), 80u);  // more than one batch of pages written while laid out
         f.report.WriteFile(pages, dir.filePath("inteiro.pdf"), report::FileFormat::Pdf);
         f.writeTo(dir.filePath("direto.pdf"));
-        const QString whole = rt::Output("pdftotext", {"-layout", dir.filePath("inteiro.pdf"), "-"});
-        EXPECT_EQ(rt::Output("pdftotext", {"-layout", dir.filePath("direto.pdf"), "-"}), whole);
+        const QString whole = test::PdfText(dir.filePath("inteiro.pdf"));
+        EXPECT_EQ(test::PdfText(dir.filePath("direto.pdf")), whole);
         EXPECT_EQ(whole.count(QStringLiteral("(%1 páginas)").arg(pages.pages.size())), total ? int(pages.pages.size()) : 0);
         EXPECT_EQ(rt::Output("pdffonts", {dir.filePath("direto.pdf")}).count('\n'), 6) << "four faces, each once";
         EXPECT_EQ(filesIn(dir.path()), (QStringList{"direto.pdf", "inteiro.pdf"}));
@@ -463,6 +464,9 @@ TEST(ReportBadInput, LayoutErrorsNameWhatIsWrong)
         {R"({"device": "fax"})", "fax"},
         {R"({"bands": {"detail": {"height": "alto"}}})", "height"},
         {R"({"bands": )", "JSON"},
+        {R"({"preview": {"zoom": 1e29}})", "zoom fora de 10 a 800"},  // beyond an int
+        {R"({"preview": {"zoom": -3e9}})", "zoom fora de 10 a 800"},
+        {R"({"preview": {"zoom": 801}})", "zoom fora de 10 a 800"},
     };
     for (const Case& c : cases) {
         Report r;

@@ -4,6 +4,7 @@
 // page not laid out yet and stops the layout when closed.
 
 #include "ReportTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -163,11 +164,11 @@ TEST(ReportPreview, OpensAtHundredPercentContinuousAndWritesTheSamePdf)
     r.Device = report::Device::File;
     r.FileName = dir.filePath("direto.pdf");
     r.Print();
-    const QString fromPreview = rt::Output("pdftotext", {"-layout", dir.filePath("preview.pdf"), "-"});
+    const QString fromPreview = test::PdfText(dir.filePath("preview.pdf"));
     EXPECT_FALSE(fromPreview.isEmpty());
-    EXPECT_EQ(fromPreview, rt::Output("pdftotext", {"-layout", dir.filePath("direto.pdf"), "-"}));
+    EXPECT_EQ(fromPreview, test::PdfText(dir.filePath("direto.pdf")));
     auto infoWithoutDates = [&](const char* file) {
-        QStringList lines = rt::Output("pdfinfo", {dir.filePath(file)}).split('\n');
+        QStringList lines = test::PdfInfo(dir.filePath(file)).split('\n');
         lines.erase(std::remove_if(lines.begin(), lines.end(),
                                    [](const QString& l) { return l.contains("Date") || l.startsWith("File size"); }),
                     lines.end());

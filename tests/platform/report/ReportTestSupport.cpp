@@ -1,6 +1,7 @@
 #include "ReportTestSupport.h"
 
-#include <QProcess>
+#include "support/TestSupport.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -73,11 +74,7 @@ qint64 Cents(const QString& printed)
 
 QString Output(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return test::Execute(program, args).out;
 }
 
 }  // namespace rt

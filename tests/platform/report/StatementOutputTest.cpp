@@ -7,28 +7,15 @@
 // VELD_WRITE_EXPECTED=1 and review their difference before committing it.
 
 #include "ReportTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString run(const QString& program, const QStringList& args, int* code = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    if (code)
-        *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
-}
 
 // Every cell of the first sheet, one a line: its reference and its value as stored.
 QString cellsOf(const QString& xlsx)
@@ -78,9 +65,10 @@ protected:
     static void SetUpTestSuite()
     {
         dir_ = new QTemporaryDir;
-        int code = -1;
-        const QString log = run(QStringLiteral(SAMPLE_DB_PROGRAM),
-                                {QStringLiteral("--out"), dir_->path(), QStringLiteral("--scale"), QStringLiteral("small")}, &code);
+        QString log;
+        const int code = test::Run(QStringLiteral(SAMPLE_DB_PROGRAM),
+                                   {QStringLiteral("--out"), dir_->path(), QStringLiteral("--scale"), QStringLiteral("small")},
+                                   &log, {}, 300000);
         ASSERT_EQ(code, 0) << log.toStdString();
     }
     static void TearDownTestSuite()
@@ -101,15 +89,15 @@ TEST_P(StatementOutput, PdfTextAndSpreadsheetCellsAsStored)
     for (const char* ext : {"pdf", "xlsx"}) {
         SCOPED_TRACE(ext);
         const QString file = dir_->filePath(QStringLiteral("q%1.%2").arg(quadro).arg(QLatin1String(ext)));
-        int code = -1;
-        const QString log = run(QStringLiteral(STATEMENT_RENDER_PROGRAM),
-                                {QStringLiteral("--ini-dir"), dir_->path(), QStringLiteral("--quadro"),
-                                 QString::number(quadro), QStringLiteral("--out"), file},
-                                &code);
+        QString log;
+        const int code = test::Run(QStringLiteral(STATEMENT_RENDER_PROGRAM),
+                                   {QStringLiteral("--ini-dir"), dir_->path(), QStringLiteral("--quadro"),
+                                    QString::number(quadro), QStringLiteral("--out"), file},
+                                   &log, {}, 300000);
         ASSERT_EQ(code, 0) << log.toStdString();
         const QString name = QStringLiteral("quadro%1.%2.txt").arg(quadro, 2, 10, QLatin1Char('0')).arg(QLatin1String(ext));
         if (QLatin1String(ext) == QLatin1String("pdf"))
-            compareWithStored(name, rt::Output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}));
+            compareWithStored(name, test::PdfText(file));
         else
             compareWithStored(name, cellsOf(file));
     }

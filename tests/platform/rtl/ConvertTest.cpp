@@ -1,8 +1,10 @@
-// Display formats as the reports use them, under the Brazilian regional settings.
+// Display formats as the reports use them, day serials and dates as the SQL texts write them,
+// under the Brazilian regional settings.
 
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(FormatFloat, ReportFormats)
@@ -43,4 +45,75 @@ TEST(FormatFloat, CheckFloatFormatRefusesFormatsThatCannotApply)
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(bad))) << e.what();
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates
+
+TEST(DaySerials, InsideTheCalendarGiveDateAndTime)
+{
+    struct Case {
+        double serial;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {0, QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+        {44927.5, QDateTime(QDate(2023, 1, 1), QTime(12, 0))},
+        {-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0))},  // the fraction is the time also below zero
+        {-693593, QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {2958465.75, QDateTime(QDate(9999, 12, 31), QTime(18, 0))},
+        {1.9999999999, QDateTime(QDate(1900, 1, 1), QTime(0, 0))},  // rounds to the next midnight
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rtl::SerialToDateTime(c.serial), c.expected) << c.serial;
+        EXPECT_EQ(rtl::DateTimeToSerial(c.expected), std::round(c.serial * 1e6) / 1e6) << c.serial;
+    }
+}
+
+TEST(DaySerials, OutsideTheCalendarAreConversionErrors)
+{
+    const double cases[] = {
+        std::nan(""), INFINITY, -INFINITY,
+        1e300, -1e300, 9.3e18,  // beyond a 64-bit whole number
+        2958466,                // 1 January 10000
+        -693594,                // the day before 1 January of year 1
+        2958465.9999999999,     // rounds into year 10000
+    };
+    for (double serial : cases) {
+        QDateTime dt;
+        EXPECT_FALSE(rtl::TrySerialToDateTime(serial, dt)) << serial;
+        try {
+            rtl::SerialToDateTime(serial);
+            ADD_FAILURE() << "accepted " << serial;
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_TRUE(e.Message().endsWith("is not a valid date")) << e.what();
+        }
+    }
+}
+
+TEST(ParseDotDate, DigitsAndDotsOnly)
+{
+    struct Case {
+        const char* text;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"01.02.2023", QDate(2023, 2, 1)},
+        {"1.2.2023", QDate(2023, 2, 1)},
+        {"29.02.2024", QDate(2024, 2, 29)},
+        {"29.02.2023", QDate()},
+        {"1.2.-023", QDate()},    // a sign is no digit
+        {"+1.+2.2023", QDate()},
+        {"01.02.+023", QDate()},
+        {" 01.02.2023", QDate()},  // nor is a blank
+        {"01.02.2023 ", QDate()},
+        {"1. 2.2023", QDate()},
+        {"01.02.23", QDate()},
+        {".02.2023", QDate()},
+        {"001.02.2023", QDate()},
+        {"01.02.2023.", QDate()},
+        {"01/02/2023", QDate()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rtl::ParseDotDate(QString::fromLatin1(c.text)), c.expected) << c.text;
 }

@@ -1,0 +1,103 @@
+// The run-time conversions: whole and decimal numbers, display formats, date texts and day
+// serials. The first byte picks the conversion; the rest is its text (UTF-8) or its number (the
+// next eight bytes as a double).
+
+#include "FuzzSupport.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool digitsAndDots(const QString& s)
+{
+    for (QChar c : s)
+        if (c != u'.' && (c < u'0' || c > u'9'))
+            return false;
+    return true;
+}
+
+void serial(double number)
+{
+    QDateTime dt;
+    const bool ok = rtl::TrySerialToDateTime(number, dt);
+    try {
+        FUZZ_CHECK(rtl::SerialToDateTime(number) == dt && ok);
+    } catch (const rtl::EConvertError&) {
+        FUZZ_CHECK(!ok);
+    }
+    if (!ok)
+        return;
+    FUZZ_CHECK(dt.isValid() && dt.date().year() >= 1 && dt.date().year() <= 9999);
+    // Back to the serial within half a millisecond (between -1 and 0 the sign is lost: -0.5 and
+    // 0.5 are the same moment).
+    if (number <= -1 || number >= 0)
+        FUZZ_CHECK(std::fabs(rtl::DateTimeToSerial(dt) - number) < 1e-8 + std::fabs(number) * 1e-15);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::UseBrazilianSettings();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const int op = data[0] % 6;
+    ++data;
+    --size;
+    const QString text = fuzz::Text(data, size);
+    double number = 0;
+    std::memcpy(&number, data, std::min(size, sizeof number));
+    try {
+        switch (op) {
+        case 0: {
+            int i = 0;
+            if (rtl::TryStrToInt(text, i))
+                FUZZ_CHECK(rtl::StrToInt(text) == i && rtl::StrToInt64(text) == i);
+            else
+                FUZZ_CHECK(rtl::StrToIntDef(text, -7) == -7);
+            rtl::StrToInt64(text);
+            break;
+        }
+        case 1: {
+            double d = 0;
+            if (rtl::TryStrToFloat(text, d)) {
+                rtl::FloatToStr(d);
+                rtl::FormatFloat(QStringLiteral("#,0.00;-#,0.00"), d);
+                serial(d);
+            }
+            rtl::StrToFloat(text);
+            break;
+        }
+        case 2:
+            rtl::FormatFloat(text, number);
+            rtl::FloatToStr(number);
+            rtl::CheckFloatFormat(text);
+            break;
+        case 3: {
+            const QDate d = rtl::ParseDotDate(text);
+            if (d.isValid()) {
+                FUZZ_CHECK(digitsAndDots(text));
+                FUZZ_CHECK(rtl::ParseDotDate(rtl::DotDate(d)) == d);
+            }
+            QDate r;
+            if (rtl::TryStrToDate(text, r))
+                FUZZ_CHECK(rtl::StrToDate(rtl::DateToStr(r)) == r);
+            rtl::StrToDate(text);
+            break;
+        }
+        default:
+            serial(number);
+            break;
+        }
+    } catch (const rtl::EConvertError&) {
+    }
+    return 0;
+}
