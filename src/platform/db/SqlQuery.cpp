@@ -9,6 +9,7 @@
 #include <QSqlResult>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include <ibase.h>
 
@@ -398,10 +399,31 @@ void SqlQuery::prepareAndExec(bool wantRows)
     cursor_ = std::move(cur);
 }
 
-void SqlQuery::Open()
+namespace {
+
+// Rows are read in a read-only transaction, which costs the database nothing to start; a statement
+// that returns rows and also writes (a procedure that changes data, INSERT ... RETURNING) fails
+// there and is run again, from the start, as any other statement.
+template <class Read>
+auto readOnlyFirst(SqlQuery& q, Read&& read) -> decltype(read(true))
 {
-    if (Active())
-        return;
+    try {
+        return read(true);
+    } catch (const ESqlError& e) {
+        if (e.SqlCode() != ReadOnlyTransactions::ReadOnlyTransactionSqlCode)
+            throw;
+    }
+    q.Close();
+    return read(false);
+}
+
+}  // namespace
+
+void SqlQuery::openCursor(bool readOnly)
+{
+    std::optional<ReadOnlyTransactions> reading;
+    if (readOnly)
+        reading.emplace();
     prepareAndExec(true);
     connection_->Attach(this);
     bindFields(cursor_->defs);
@@ -409,6 +431,13 @@ void SqlQuery::Open()
     count_ = 0;
     moved_ = false;
     readRow();
+}
+
+void SqlQuery::Open()
+{
+    if (Active())
+        return;
+    readOnlyFirst(*this, [this](bool readOnly) { openCursor(readOnly); });
 }
 
 int SqlQuery::ExecSQL()
@@ -536,17 +565,19 @@ QVariant SqlQuery::RawValue(int col) const
 DataPacket SqlQuery::FetchAll()
 {
     Close();
-    Open();
-    DataPacket p;
-    p.fields = cursor_->defs;
-    auto rows = std::make_shared<std::vector<Row>>();
-    while (!eof_) {
-        rows->push_back(std::move(row_));
-        readRow();
-    }
-    p.rows = std::move(rows);
-    Close();
-    return p;
+    return readOnlyFirst(*this, [this](bool readOnly) {
+        openCursor(readOnly);
+        DataPacket p;
+        p.fields = cursor_->defs;
+        auto rows = std::make_shared<std::vector<Row>>();
+        while (!eof_) {
+            rows->push_back(std::move(row_));
+            readRow();
+        }
+        p.rows = std::move(rows);
+        Close();
+        return p;
+    });
 }
 
 }  // namespace db

@@ -55,6 +55,7 @@ public:
 private:
     struct Cursor;
     void prepareAndExec(bool wantRows);
+    void openCursor(bool readOnly);
     void readRow();
     int paramIndex(const QString& name) const;
 
