@@ -227,8 +227,11 @@ void SqlConnection::openDatabase(QSqlDatabase& db, const ParamList& params)
     db.setDatabaseName(paramOf(params, QStringLiteral("Database")));
     db.setUserName(paramOf(params, QStringLiteral("User_Name")));
     db.setPassword(paramOf(params, QStringLiteral("Password")));
+    // "RoleName" is the driver's placeholder, its default value: it names no role. Handed to the
+    // server it would be looked up (and ignored) at every attach, at almost 2 ms each.
     const QString role = paramOf(params, QStringLiteral("RoleName"));
-    db.setConnectOptions(role.isEmpty() ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role);
+    const bool placeholder = role.trimmed().compare(QLatin1String("RoleName"), Qt::CaseInsensitive) == 0;
+    db.setConnectOptions(role.isEmpty() || placeholder ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role);
     if (!db.open())
         RaiseError(db.lastError());
 }

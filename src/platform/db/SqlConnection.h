@@ -6,7 +6,8 @@
 //   Database   "path" opens through the embedded engine, "host:path" (or "host/port:path") through a
 //              server; the Firebird client parses it.
 //   User_Name, Password   used.
-//   RoleName   used (an unknown role is ignored by the server).
+//   RoleName   used (an unknown role is ignored by the server), except the placeholder "RoleName"
+//              (the value every connection of the program carries), which names no role.
 //   SQLDialect QIBASE always speaks dialect 3, which is what the program asks for.
 //   ServerCharSet   not used: QIBASE always talks UTF8 to the server, which converts from and to the
 //              database's WIN1252, so texts arrive as UTF-16 with their accents.

@@ -230,6 +230,21 @@ TEST_F(DbTest, TheTestConnectionOfAConnectGoesOnceTheConnectIsDone)
     EXPECT_EQ(QSqlDatabase::connectionNames(), names);
 }
 
+// A role the user holds is taken; "RoleName", the value the program's connections carry, names none.
+TEST_F(DbTest, ARoleIsTakenAndThePlaceholderNamesNone)
+{
+    ExecuteScript(conn, QStringLiteral("CREATE ROLE CONTADOR; GRANT CONTADOR TO %1;").arg(test::kUser));
+    for (const auto& [role, expected] : {std::pair{"CONTADOR", "CONTADOR"}, {"RoleName", "NONE"}, {"", "NONE"}}) {
+        SqlConnection c;
+        c.SetParam("RoleName", role);
+        test::Connect(c, path);
+        SqlQuery q(&c, "q");
+        q.SetSQL("SELECT CURRENT_ROLE AS PAPEL FROM RDB$DATABASE");
+        q.Open();
+        EXPECT_EQ(q.FieldByName("PAPEL")->AsString().trimmed(), expected) << role;
+    }
+}
+
 TEST_F(DbTest, ZeroRowResultKeepsItsColumns)
 {
     ClientDataSet cds("cds");
