@@ -562,22 +562,37 @@ QVariant SqlQuery::RawValue(int col) const
     return col >= 0 && col < int(row_.size()) ? row_[size_t(col)] : QVariant();
 }
 
-DataPacket SqlQuery::FetchAll()
+void SqlQuery::FetchAll(const std::function<void(const QList<FieldDef>&)>& columns, const std::function<void(Row&)>& row)
 {
     Close();
-    return readOnlyFirst(*this, [this](bool readOnly) {
-        openCursor(readOnly);
-        DataPacket p;
-        p.fields = cursor_->defs;
-        auto rows = std::make_shared<std::vector<Row>>();
-        while (!eof_) {
-            rows->push_back(std::move(row_));
-            readRow();
-        }
-        p.rows = std::move(rows);
+    try {
+        readOnlyFirst(*this, [&](bool readOnly) {
+            openCursor(readOnly);
+            columns(cursor_->defs);
+            while (!eof_) {
+                row(row_);
+                readRow();
+            }
+            Close();
+        });
+    } catch (...) {
         Close();
-        return p;
-    });
+        throw;
+    }
+}
+
+DataPacket SqlQuery::FetchAll()
+{
+    DataPacket p;
+    std::shared_ptr<std::vector<Row>> rows;
+    FetchAll(
+        [&](const QList<FieldDef>& fields) {
+            p.fields = fields;
+            rows = std::make_shared<std::vector<Row>>();
+        },
+        [&](Row& r) { rows->push_back(std::move(r)); });
+    p.rows = std::move(rows);
+    return p;
 }
 
 }  // namespace db
