@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     } else if (shown.isEmpty()) {
         shown << QStringLiteral("no file was written");
     }
-    if (!shown.isEmpty()) {
+    if (!shown.isEmpty() && !db::StopRequested()) {
         for (const QString& m : shown)
             err << m << "\n";
         rc = 1;

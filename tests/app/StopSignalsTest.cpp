@@ -103,7 +103,8 @@ TEST(StopSignals, TheToolsStopAtOnce)
     EXPECT_EQ(p->exitStatus(), QProcess::CrashExit) << p->readAll().constData();
 
     QString output;
-    ASSERT_EQ(test::Run(SAMPLE_DB_PROGRAM, {"--out", dir.filePath("municipio"), "--scale", "20000"}, &output), 0)
+    // a municipality whose statement 01 takes long enough to be stopped; made in a few seconds
+    ASSERT_EQ(test::Run(SAMPLE_DB_PROGRAM, {"--out", dir.filePath("municipio"), "--scale", "demo"}, &output), 0)
         << qPrintable(output);
     ASSERT_TRUE(QDir().mkpath(dir.filePath("saida")));
     p = signalOnceOpen(STATEMENT_RENDER_PROGRAM,
@@ -114,6 +115,19 @@ TEST(StopSignals, TheToolsStopAtOnce)
     EXPECT_EQ(p->exitStatus(), QProcess::CrashExit) << p->readAll().constData();
     EXPECT_EQ(QDir(dir.filePath("saida")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
+
+    // Stopped in the middle of their attaches, they left the embedded engine's shared memory as they
+    // found it: another process still attaches at once (a tool that dies inside a Firebird call can
+    // leave a mutex there locked, and every later attach on the machine waits forever).
+    QFile sql(dir.filePath("um.sql"));
+    ASSERT_TRUE(sql.open(QIODevice::WriteOnly));
+    sql.write("SELECT COUNT(*) FROM RDB$DATABASE;\n");
+    sql.close();
+    const test::Exit isql = test::Execute(QStringLiteral("isql-fb"),
+                                          {"-q", "-user", test::kUser, "-password", test::kPassword, "-i", sql.fileName(),
+                                           dir.filePath("municipio/ARQ2023/VELD2023.FDB")},
+                                          {}, 30000);
+    EXPECT_EQ(isql.code, 0) << isql.err.toStdString();
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <thread>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -14,28 +17,52 @@ namespace db {
 
 namespace {
 
-// Write end of the report pipe; -1: end the process.
+// Write end of the pipe the handler reports on: read by the program's event loop, or by the
+// stopper thread of a tool.
 volatile sig_atomic_t g_reportFd = -1;
 // Removed before the process ends (empty: nothing).
 char g_partial[PATH_MAX] = {};
+// A tool is being stopped: its main thread must not end the process its own way meanwhile.
+std::atomic<bool> g_stopping{false};
 
 extern "C" void onStopSignal(int sig)
 {
-    if (g_reportFd >= 0) {
-        const int saved = errno;
-        const unsigned char b = static_cast<unsigned char>(sig);
-        [[maybe_unused]] const ssize_t n = ::write(g_reportFd, &b, 1);  // a full pipe drops it
-        errno = saved;
-        return;
+    const int saved = errno;
+    const unsigned char b = static_cast<unsigned char>(sig);
+    [[maybe_unused]] const ssize_t n = ::write(g_reportFd, &b, 1);  // a full pipe drops it
+    errno = saved;
+}
+
+// A tool ends on the signal, but never from inside the handler: a process that dies in the middle
+// of a Firebird call can leave a mutex of the embedded engine's shared memory (/tmp/firebird)
+// locked, and every later process on the machine then waits for it forever. So a thread of its
+// own first shuts the client library down (the running statement is cancelled and every
+// attachment is let go cleanly), removes the half-written file and only then takes the signal's
+// default action.
+void stopper(int readFd)
+{
+    unsigned char sig = 0;
+    while (::read(readFd, &sig, 1) != 1) {
+        if (errno != EINTR)
+            return;
     }
+    g_stopping = true;
+    fb_shutdown(5000, fb_shutrsn_app_stopped);
     if (g_partial[0])
         ::unlink(g_partial);
-    // The default action, taken once this handler returns (the signal is blocked until then).
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     ::sigaction(sig, &dfl, nullptr);
-    ::raise(sig);
+    ::kill(::getpid(), sig);
+}
+
+// The main thread, cancelled by the shutdown, may reach exit() first: it waits there for the
+// signal instead, so the process still ends as the signal says.
+extern "C" void waitWhileStopping()
+{
+    while (g_stopping)
+        ::pause();
 }
 
 // Asked before the library shuts its connections down; refusing leaves them to the program.
@@ -60,8 +87,18 @@ void install()
 
 void EndProcessOnStopSignals()
 {
-    g_reportFd = -1;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return;  // the signals keep their default action
+    std::atexit(waitWhileStopping);
+    std::thread(stopper, fds[0]).detach();
+    g_reportFd = fds[1];
     install();
+}
+
+bool StopRequested()
+{
+    return g_stopping;
 }
 
 void RemoveOnStopSignal(const QString& path)

@@ -12,10 +12,13 @@
 
 namespace db {
 
-// The signals end the process as they would without the library (a command-line tool). A file
-// the tool names with RemoveOnStopSignal (what it is writing) is removed first.
+// The signals end the process as they would without the library (a command-line tool), once the
+// library has let its connections go (the running statement is cancelled). A file the tool names
+// with RemoveOnStopSignal (what it is writing) is removed first. StopRequested tells the tool that
+// this is under way, so it does not report the cancelled statement as an error.
 void EndProcessOnStopSignals();
 void RemoveOnStopSignal(const QString& path);
+bool StopRequested();
 
 // The signals are reported on the returned descriptor, one byte (the signal's number) per
 // signal, for the program's event loop to end the program its own way. -1 when it could not be
