@@ -20,10 +20,12 @@
 #include <atomic>
 #include <chrono>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <functional>
 #include <optional>
 #include <sys/utsname.h>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -48,14 +50,53 @@ QByteArray headerLine(const char* name, const QString& value)
     return QByteArray(name) + ": " + v.toUtf8();
 }
 
-QByteArray escape(CURL* h, const QString& text)
+// libcurl and the libraries it brings (TLS, Kerberos, LDAP, SSH ...) are loaded by the first
+// request that is really sent, not by every start of the program: most runs send nothing.
+struct CurlLibrary {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_escape) easy_escape = nullptr;
+    decltype(&curl_free) free = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+};
+
+// The library, or null when it cannot be loaded (the hit is then lost, as on any other failure).
+const CurlLibrary* curlLibrary()
+{
+    static CurlLibrary lib;
+    static bool loaded = false;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return;
+        const auto get = [handle](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+            return fn != nullptr;
+        };
+        loaded = get(lib.global_init, "curl_global_init") && get(lib.easy_init, "curl_easy_init") &&
+                 get(lib.easy_cleanup, "curl_easy_cleanup") && get(lib.easy_escape, "curl_easy_escape") &&
+                 get(lib.free, "curl_free") && get(lib.slist_append, "curl_slist_append") &&
+                 get(lib.slist_free_all, "curl_slist_free_all") && get(lib.easy_setopt, "curl_easy_setopt") &&
+                 get(lib.easy_perform, "curl_easy_perform");
+        // libcurl's global set-up must not race with its use: done here, once, before any request.
+        loaded = loaded && lib.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    });
+    return loaded ? &lib : nullptr;
+}
+
+QByteArray escape(const CurlLibrary& curl, CURL* h, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    char* out = curl_easy_escape(h, utf8.constData(), int(utf8.size()));
+    char* out = curl.easy_escape(h, utf8.constData(), int(utf8.size()));
     if (!out)
         throw std::bad_alloc();
     const QByteArray result(out);
-    curl_free(out);
+    curl.free(out);
     return result;
 }
 
@@ -63,7 +104,10 @@ QByteArray escape(CURL* h, const QString& text)
 // "#", "+" or "%" inside a value cannot change the query. The answer is read and dropped.
 void httpGet(const QString& url, const TGAParams& params, const QList<QByteArray>& headers)
 {
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> h(curl_easy_init(), curl_easy_cleanup);
+    const CurlLibrary* curl = curlLibrary();
+    if (!curl)
+        return;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> h(curl->easy_init(), curl->easy_cleanup);
     if (!h)
         return;
     QByteArray full = url.toUtf8();
@@ -74,29 +118,29 @@ void httpGet(const QString& url, const TGAParams& params, const QList<QByteArray
             if (!first)
                 full += '&';
             first = false;
-            full += escape(h.get(), name) + '=' + escape(h.get(), value);
+            full += escape(*curl, h.get(), name) + '=' + escape(*curl, h.get(), value);
         }
     }
     curl_slist* raw = nullptr;
     for (const QByteArray& line : headers) {
-        curl_slist* next = curl_slist_append(raw, line.constData());
+        curl_slist* next = curl->slist_append(raw, line.constData());
         if (!next) {
-            curl_slist_free_all(raw);
+            curl->slist_free_all(raw);
             return;
         }
         raw = next;
     }
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> list(raw, curl_slist_free_all);
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> list(raw, curl->slist_free_all);
     CURL* c = h.get();
-    curl_easy_setopt(c, CURLOPT_URL, full.constData());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we run on a worker thread
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(g_connectTimeoutMs.load()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(g_totalTimeoutMs.load()));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discardBody);
-    curl_easy_perform(c);
+    curl->easy_setopt(c, CURLOPT_URL, full.constData());
+    curl->easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    curl->easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+    curl->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we run on a worker thread
+    curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(g_connectTimeoutMs.load()));
+    curl->easy_setopt(c, CURLOPT_TIMEOUT_MS, long(g_totalTimeoutMs.load()));
+    curl->easy_setopt(c, CURLOPT_WRITEFUNCTION, discardBody);
+    curl->easy_perform(c);
 }
 
 QString newClienteID(qint64 now)
@@ -225,10 +269,6 @@ IGoogleAnalyticsPtr TGoogleAnalytics::New(const QString& AGooglePropertyID, cons
 TGoogleAnalytics::TGoogleAnalytics(const QString& AGooglePropertyID, const QString& AUserID)
     : FGooglePropertyID(AGooglePropertyID), FUserID(AUserID), FSession(std::make_shared<TGASession>())
 {
-    // libcurl's global set-up is not safe to race with the workers: do it here, once.
-    static std::once_flag curlOnce;
-    std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     FStartSession = CurrentTimeStamp();
     FClienteID = newClienteID(FStartSession);
 

@@ -1,6 +1,7 @@
 #include "platform/db/ClientDataSet.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlQuery.h"
 
@@ -177,7 +178,59 @@ void ClientDataSet::Open()
 {
     if (Active())
         return;
-    DataPacket p;
+    // The rows go straight into the dataset's store as they are read, through the stored fields
+    // when there are any.
+    QList<FieldDef> fields;
+    std::shared_ptr<RowStore> store;
+    QList<int> from;  // for each stored field, its column in the result (-1: calculated)
+    QList<Field> conv, src;
+    QList<FieldDef> result;
+    DataSet* self = this;
+    const auto columns = [&](const QList<FieldDef>& cols) {
+        result = cols;
+        fields = stored_.isEmpty() ? cols : stored_;
+        from.clear();
+        conv.clear();
+        src.clear();
+        for (const FieldDef& s : stored_) {
+            if (s.kind == FieldKind::InternalCalc) {
+                from << -1;
+                continue;
+            }
+            int idx = -1;
+            for (int k = 0; k < cols.size(); ++k)
+                if (cols[k].name.compare(s.name, Qt::CaseInsensitive) == 0) {
+                    idx = k;
+                    break;
+                }
+            if (idx < 0)
+                DatabaseError(QString::fromLatin1(texts::FieldNotFound).arg(s.name), Name());
+            if (!sameFamily(s.type, cols[idx].type))
+                DatabaseError(QString::fromLatin1(texts::FieldTypeMismatch).arg(s.name), Name());
+            from << idx;
+        }
+        // re-bound through the stored field types (e.g. whole numbers into BCD fields)
+        for (int k = 0; k < stored_.size(); ++k)
+            conv.append(Field(self, stored_[k], k));
+        for (int k = 0; k < cols.size(); ++k)
+            src.append(Field(self, cols[k], k));
+        store = std::make_shared<RowStore>(int(fields.size()));
+    };
+    const auto row = [&](Row& r) {
+        if (stored_.isEmpty()) {
+            store->Append(r);
+            return;
+        }
+        Row out(static_cast<size_t>(stored_.size()));
+        for (int k = 0; k < stored_.size(); ++k) {
+            const int f = from[k];
+            if (f < 0)
+                continue;
+            const QVariant& raw = r[size_t(f)];
+            out[size_t(k)] = stored_[k].type == result[f].type ? raw : conv[k].ToStored(src[f].FromStored(raw));
+        }
+        store->Append(out);
+    };
     if (provider_) {
         const QString saved = provider_->SQL();
         if (!CommandText.isEmpty())
@@ -186,7 +239,7 @@ void ClientDataSet::Open()
             for (const auto& prm : params_)
                 if (provider_->ParamNames().contains(prm.first, Qt::CaseInsensitive))
                     provider_->SetParam(prm.first, prm.second);
-            p = provider_->FetchAll();
+            provider_->FetchAll(columns, row);
         } catch (...) {
             if (!CommandText.isEmpty())
                 provider_->SetSQL(saved);
@@ -200,64 +253,14 @@ void ClientDataSet::Open()
         for (const auto& prm : params_)
             if (q.ParamNames().contains(prm.first, Qt::CaseInsensitive))
                 q.SetParam(prm.first, prm.second);
-        p = q.FetchAll();
+        q.FetchAll(columns, row);
     } else if (!defs_.isEmpty()) {
         CreateDataSet();
         return;
     } else {
         DatabaseError(QString::fromLatin1(texts::NoProvider), Name());
     }
-    if (!stored_.isEmpty()) {
-        // Map the result onto the stored fields.
-        QList<int> from;
-        for (const FieldDef& s : stored_) {
-            if (s.kind == FieldKind::InternalCalc) {
-                from << -1;
-                continue;
-            }
-            int idx = -1;
-            for (int k = 0; k < p.fields.size(); ++k)
-                if (p.fields[k].name.compare(s.name, Qt::CaseInsensitive) == 0) {
-                    idx = k;
-                    break;
-                }
-            if (idx < 0)
-                DatabaseError(QString::fromLatin1(texts::FieldNotFound).arg(s.name), Name());
-            if (!sameFamily(s.type, p.fields[idx].type))
-                DatabaseError(QString::fromLatin1(texts::FieldTypeMismatch).arg(s.name), Name());
-            from << idx;
-        }
-        auto rows = std::make_shared<std::vector<Row>>();
-        rows->reserve(p.rows ? p.rows->size() : 0);
-        if (p.rows) {
-            // Re-bind through the stored field types (e.g. whole numbers into BCD fields).
-            DataSet* self = this;
-            QList<Field> conv;
-            for (int k = 0; k < stored_.size(); ++k)
-                conv.append(Field(self, stored_[k], k));
-            QList<Field> src;
-            for (int k = 0; k < p.fields.size(); ++k)
-                src.append(Field(self, p.fields[k], k));
-            for (const Row& r : *p.rows) {
-                Row out(size_t(stored_.size()));
-                for (int k = 0; k < stored_.size(); ++k) {
-                    const int f = from[k];
-                    if (f < 0)
-                        continue;
-                    const QVariant raw = r[size_t(f)];
-                    out[size_t(k)] = stored_[k].type == p.fields[f].type ? raw
-                                                                       : conv[k].ToStored(src[f].FromStored(raw));
-                }
-                rows->push_back(std::move(out));
-            }
-        }
-        DataPacket q;
-        q.fields = stored_;
-        q.rows = std::move(rows);
-        loadPacket(q);
-        return;
-    }
-    loadPacket(p);
+    openOn(fields, std::move(store));
 }
 
 void ClientDataSet::Close()
@@ -284,10 +287,19 @@ void ClientDataSet::Refresh()
 
 void ClientDataSet::loadPacket(const DataPacket& p)
 {
+    auto store = std::make_shared<RowStore>(int(p.fields.size()));
+    if (p.rows)
+        for (const Row& r : *p.rows)
+            store->Append(r);
+    openOn(p.fields, std::move(store));
+}
+
+void ClientDataSet::openOn(const QList<FieldDef>& fields, std::shared_ptr<RowStore> rows)
+{
     Close();
-    active_ = p.fields;
+    active_ = fields;
     bindFields(active_);
-    rows_ = p.rows ? std::make_shared<std::vector<Row>>(*p.rows) : std::make_shared<std::vector<Row>>();
+    rows_ = std::move(rows);
     setState(DataSetState::Browse);
     // index and filter were set before opening: resolve them now
     if (!indexFields_.isEmpty())
@@ -304,7 +316,11 @@ DataPacket ClientDataSet::Data() const
     if (!Active())
         return p;
     p.fields = active_;
-    p.rows = rows_;
+    auto rows = std::make_shared<std::vector<Row>>();
+    rows->reserve(size_t(rows_->Size()));
+    for (int r = 0; r < rows_->Size(); ++r)
+        rows->push_back(rows_->RowAt(r));
+    p.rows = std::move(rows);
     return p;
 }
 
@@ -320,7 +336,7 @@ void ClientDataSet::EmptyDataSet()
 {
     CheckActive();
     Cancel();
-    rows_ = std::make_shared<std::vector<Row>>();
+    rows_ = std::make_shared<RowStore>(int(active_.size()));
     rebuildView();
     First();
 }
@@ -328,7 +344,7 @@ void ClientDataSet::EmptyDataSet()
 void ClientDataSet::detachRows()
 {
     if (rows_.use_count() > 1)
-        rows_ = std::make_shared<std::vector<Row>>(*rows_);
+        rows_ = std::make_shared<RowStore>(*rows_);
 }
 
 void ClientDataSet::invalidateIndexes()
@@ -348,13 +364,13 @@ void ClientDataSet::rebuildView()
     view_.clear();
     if (!rows_)
         return;
-    view_.reserve(rows_->size());
+    view_.reserve(size_t(rows_->Size()));
     const bool useFilter = filtered_ && filterExpr_;
-    for (int i = 0; i < int(rows_->size()); ++i)
-        if (!useFilter || passesFilter((*rows_)[size_t(i)]))
+    for (int i = 0; i < rows_->Size(); ++i)
+        if (!useFilter || passesFilter(i))
             view_.push_back(i);
     if (!indexCols_.isEmpty()) {
-        const auto& rows = *rows_;
+        const RowStore& rows = *rows_;
         const QList<int> cols = indexCols_;
         QList<FieldType> types;
         for (int c : cols)
@@ -362,7 +378,7 @@ void ClientDataSet::rebuildView()
         const std::optional<QCollator> collator = textCollator();
         std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
             for (int k = 0; k < cols.size(); ++k) {
-                const int r = compareStored(rows[size_t(a)][size_t(cols[k])], rows[size_t(b)][size_t(cols[k])], types[k],
+                const int r = compareStored(rows.Value(a, cols[k]), rows.Value(b, cols[k]), types[k],
                                             collator ? &*collator : nullptr);
                 if (r != 0)
                     return r < 0;
@@ -464,11 +480,11 @@ void ClientDataSet::checkBrowse()
         Post();
 }
 
-QString ClientDataSet::keyOf(const Row& r, const QList<int>& cols, bool upper) const
+QString ClientDataSet::keyOf(int row, const QList<int>& cols, bool upper) const
 {
     QString k;
     for (int c : cols) {
-        k += canon(r[size_t(c)], active_[c].type, upper);
+        k += canon(rows_->Value(row, c), active_[c].type, upper);
         k += kSep;
     }
     return k;
@@ -499,10 +515,10 @@ bool ClientDataSet::Locate(const QString& fields, const QVariantList& values, in
             want << canon(st, active_[cols[i]].type, upper);
         }
         for (int pos = 0; pos < int(view_.size()); ++pos) {
-            const Row& r = (*rows_)[size_t(view_[size_t(pos)])];
+            const int row = view_[size_t(pos)];
             bool ok = true;
             for (int i = 0; i < cols.size() && ok; ++i) {
-                const QString have = canon(r[size_t(cols[i])], active_[cols[i]].type, upper);
+                const QString have = canon(rows_->Value(row, cols[i]), active_[cols[i]].type, upper);
                 const FieldType t = active_[cols[i]].type;
                 ok = (t == FieldType::String || t == FieldType::Memo) ? have.startsWith(want[i]) : have == want[i];
             }
@@ -520,7 +536,7 @@ bool ClientDataSet::Locate(const QString& fields, const QVariantList& values, in
         auto ix = std::make_shared<LocateIndex>();
         ix->firstPos.reserve(qsizetype(view_.size()));
         for (int pos = 0; pos < int(view_.size()); ++pos) {
-            const QString k = keyOf((*rows_)[size_t(view_[size_t(pos)])], cols, upper);
+            const QString k = keyOf(view_[size_t(pos)], cols, upper);
             if (!ix->firstPos.contains(k))
                 ix->firstPos.insert(k, pos);
         }
@@ -574,12 +590,12 @@ bool ClientDataSet::FindKey(const QVariantList& values)
     Row want(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         want[size_t(i)] = Fields(indexCols_[i])->ToStored(values[i]);
-    const auto& rows = *rows_;
+    const RowStore& rows = *rows_;
     const std::optional<QCollator> collator = textCollator();
     auto cmp = [&](int rowIdx) {
         for (int i = 0; i < n; ++i) {
             const int c = indexCols_[i];
-            const int r = compareStored(rows[size_t(rowIdx)][size_t(c)], want[size_t(i)], active_[c].type,
+            const int r = compareStored(rows.Value(rowIdx, c), want[size_t(i)], active_[c].type,
                                         collator ? &*collator : nullptr);
             if (r != 0)
                 return r;
@@ -664,10 +680,10 @@ void ClientDataSet::SetFiltered(bool on)
     }
 }
 
-bool ClientDataSet::passesFilter(const Row& r) const
+bool ClientDataSet::passesFilter(int row) const
 {
     for (const auto& t : filterExpr_->terms) {
-        const QVariant& v = r[size_t(t.col)];
+        const QVariant v = rows_->Value(row, t.col);
         bool match;
         if (t.isNull)
             match = !v.isValid();
@@ -709,7 +725,7 @@ void ClientDataSet::Edit()
     const int r = rowIndex();
     if (r < 0)
         DatabaseError(QString::fromLatin1(texts::DataSetEmpty), Name());
-    buffer_ = (*rows_)[size_t(r)];
+    buffer_ = rows_->RowAt(r);
     inserting_ = false;
     setState(DataSetState::Edit);
 }
@@ -725,11 +741,11 @@ void ClientDataSet::Post()
     detachRows();
     int row;
     if (inserting_) {
-        rows_->push_back(std::move(buffer_));
-        row = int(rows_->size()) - 1;
+        rows_->Append(buffer_);
+        row = rows_->Size() - 1;
     } else {
         row = rowIndex();
-        (*rows_)[size_t(row)] = std::move(buffer_);
+        rows_->Set(row, buffer_);
     }
     buffer_.clear();
     setState(DataSetState::Browse);
@@ -770,7 +786,7 @@ void ClientDataSet::Delete()
     if (r < 0)
         DatabaseError(QString::fromLatin1(texts::DataSetEmpty), Name());
     detachRows();
-    rows_->erase(rows_->begin() + r);
+    rows_->Erase(r);
     const int keep = cur_;
     rebuildView();
     cur_ = std::min(keep, int(view_.size()) - 1);
@@ -786,7 +802,7 @@ QVariant ClientDataSet::RawValue(int col) const
     const int r = rowIndex();
     if (r < 0)
         return QVariant();
-    return (*rows_)[size_t(r)][size_t(col)];
+    return rows_->Value(r, col);
 }
 
 void ClientDataSet::SetRawValue(int col, const QVariant& raw)

@@ -15,6 +15,7 @@
 
 namespace db {
 
+class RowStore;
 class SqlConnection;
 class SqlQuery;
 
@@ -106,16 +107,17 @@ private:
     struct Filter;
     struct LocateIndex;
     void loadPacket(const DataPacket& p);
+    void openOn(const QList<FieldDef>& fields, std::shared_ptr<RowStore> rows);
     void rebuildView();
     std::optional<QCollator> textCollator() const;  // the index's order of texts; none: by code
     void detachRows();
     void checkBrowse();
     void invalidateIndexes();
     int rowIndex() const;  // storage index of the current row, -1 when none
-    QString keyOf(const Row& r, const QList<int>& cols, bool upper) const;
+    QString keyOf(int row, const QList<int>& cols, bool upper) const;
     QString keyOfValues(const QList<int>& cols, const QVariantList& values, bool upper) const;
     QList<int> resolveFields(const QString& fields) const;
-    bool passesFilter(const Row& r) const;
+    bool passesFilter(int row) const;
 
     SqlQuery* provider_ = nullptr;
     SqlConnection* connection_ = nullptr;
@@ -124,7 +126,7 @@ private:
     QList<FieldDef> defs_;
     QList<FieldDef> active_;  // the open dataset's fields
 
-    std::shared_ptr<std::vector<Row>> rows_;
+    std::shared_ptr<RowStore> rows_;
     std::vector<int> view_;
     int cur_ = -1;
     bool eof_ = true, bof_ = true;

@@ -5,8 +5,10 @@
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
+#include <cstdarg>
 #include <dlfcn.h>
 #include <ibase.h>
 
@@ -15,6 +17,10 @@
 // Firebird's default of 180 s. So every attach of the process comes through here (the program
 // exports this symbol, see CMakeLists.txt, and the driver's calls bind to it) and gets
 // SqlConnection::ConnectTimeoutSeconds unless it asks for a timeout of its own.
+//
+// A local file (no "host:" in the name) skips the network provider, which cannot open it anyway
+// but costs every attach about a millisecond (it prepares its authentication first); the embedded
+// engine and the local server after it are tried as always.
 extern "C" ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* status, short nameLength, const ISC_SCHAR* name,
                                                      isc_db_handle* handle, short dpbLength, const ISC_SCHAR* dpb)
 {
@@ -29,22 +35,71 @@ extern "C" ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* status, short n
         status[4] = isc_arg_end;
         return status[1];
     }
-    QByteArray withTimeout;
+    QByteArray extended;
     if (!dpb || dpbLength <= 0)
-        withTimeout.append(char(isc_dpb_version1));
+        extended.append(char(isc_dpb_version1));
     else if (dpb[0] == isc_dpb_version1)
-        withTimeout = QByteArray(dpb, dpbLength);
-    bool has = false;
-    for (int i = 1; i + 1 < withTimeout.size() && !has; i += 2 + uchar(withTimeout[i + 1]))
-        has = withTimeout[i] == char(isc_dpb_connect_timeout);
+        extended = QByteArray(dpb, dpbLength);
+    bool hasTimeout = false;
+    bool hasConfig = false;
+    for (int i = 1; i + 1 < extended.size(); i += 2 + uchar(extended[i + 1])) {
+        hasTimeout = hasTimeout || extended[i] == char(isc_dpb_connect_timeout);
+        hasConfig = hasConfig || extended[i] == char(isc_dpb_config);
+    }
+    const QByteArray file = nameLength > 0 ? QByteArray(name, nameLength) : QByteArray(name ? name : "");
+    const bool local = !file.contains(':') && !file.startsWith("\\\\");
+    static const QByteArray localProviders("Providers=Engine12,Loopback");
     const int seconds = db::SqlConnection::ConnectTimeoutSeconds;
-    if (withTimeout.isEmpty() || has || withTimeout.size() + 6 > 32767)
+    if (extended.isEmpty() || extended.size() + 8 + localProviders.size() > 32767)
         return next(status, nameLength, name, handle, dpbLength, dpb);
-    withTimeout.append(char(isc_dpb_connect_timeout));
-    withTimeout.append(char(4));
-    for (int shift = 0; shift < 32; shift += 8)
-        withTimeout.append(char((seconds >> shift) & 0xff));
-    return next(status, nameLength, name, handle, short(withTimeout.size()), withTimeout.constData());
+    if (!hasTimeout) {
+        extended.append(char(isc_dpb_connect_timeout));
+        extended.append(char(4));
+        for (int shift = 0; shift < 32; shift += 8)
+            extended.append(char((seconds >> shift) & 0xff));
+    }
+    if (local && !hasConfig) {
+        extended.append(char(isc_dpb_config));
+        extended.append(char(localProviders.size()));
+        extended.append(localProviders);
+    }
+    return next(status, nameLength, name, handle, short(extended.size()), extended.constData());
+}
+
+namespace {
+thread_local bool readOnlyTransactions = false;
+}
+
+// The driver starts a transaction of its own for each statement and hands the client library no
+// parameters, so Firebird makes it a read-write snapshot; every such start writes the database's
+// header page, synchronously where writes are forced (about half a millisecond each). A statement
+// that returns rows is read in a read-only read-committed transaction instead (the connections'
+// configured isolation), which writes nothing. Exported like the attach above.
+extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status, isc_tr_handle* handle, short count, ...)
+{
+    // one database, its parameters' length and the parameters, for each database; the client
+    // library's own isc_start_transaction reads them into this same shape
+    struct Teb {
+        isc_db_handle* database;
+        int tpbLength;
+        const char* tpb;
+    };
+    std::vector<Teb> tebs(size_t(count > 0 ? count : 0), Teb{});
+    va_list args;
+    va_start(args, count);
+    for (Teb& t : tebs) {
+        t.database = va_arg(args, isc_db_handle*);
+        t.tpbLength = va_arg(args, int);
+        t.tpb = va_arg(args, const char*);
+    }
+    va_end(args);
+    static const char readCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                         isc_tpb_wait};
+    if (readOnlyTransactions && count == 1 && tebs[0].tpbLength == 0) {
+        tebs[0].tpbLength = int(sizeof readCommitted);
+        tebs[0].tpb = readCommitted;
+    }
+    return isc_start_multiple(status, handle, count, tebs.data());
 }
 
 namespace db {
@@ -76,7 +131,36 @@ void dropQtConnection(const QString& qtName)
     QSqlDatabase::removeDatabase(qtName);
 }
 
+// While a connection opens, the test connection its before-connect handler made stays attached
+// until the connection itself is open (or has failed), then closes: the engine finds the database
+// already open, where closing first would shut it down only to start it again. Per thread, as a
+// Qt connection is.
+thread_local int openingConnections = 0;
+thread_local QStringList heldTests;
+
+class HoldTestConnections {
+public:
+    HoldTestConnections() { ++openingConnections; }
+    ~HoldTestConnections()
+    {
+        if (--openingConnections > 0)
+            return;
+        const QStringList held = std::exchange(heldTests, {});
+        for (const QString& name : held)
+            dropQtConnection(name);
+    }
+    HoldTestConnections(const HoldTestConnections&) = delete;
+    HoldTestConnections& operator=(const HoldTestConnections&) = delete;
+};
+
 }  // namespace
+
+ReadOnlyTransactions::ReadOnlyTransactions() : previous_(std::exchange(readOnlyTransactions, true)) {}
+
+ReadOnlyTransactions::~ReadOnlyTransactions()
+{
+    readOnlyTransactions = previous_;
+}
 
 SqlConnection::SqlConnection(const QString& name) : Name(name), qtName_(nextQtName()) {}
 
@@ -143,8 +227,11 @@ void SqlConnection::openDatabase(QSqlDatabase& db, const ParamList& params)
     db.setDatabaseName(paramOf(params, QStringLiteral("Database")));
     db.setUserName(paramOf(params, QStringLiteral("User_Name")));
     db.setPassword(paramOf(params, QStringLiteral("Password")));
+    // "RoleName" is the driver's placeholder, its default value: it names no role. Handed to the
+    // server it would be looked up (and ignored) at every attach, at almost 2 ms each.
     const QString role = paramOf(params, QStringLiteral("RoleName"));
-    db.setConnectOptions(role.isEmpty() ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role);
+    const bool placeholder = role.trimmed().compare(QLatin1String("RoleName"), Qt::CaseInsensitive) == 0;
+    db.setConnectOptions(role.isEmpty() || placeholder ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role);
     if (!db.open())
         RaiseError(db.lastError());
 }
@@ -153,6 +240,7 @@ void SqlConnection::Open()
 {
     if (Connected())
         return;
+    const HoldTestConnections hold;
     if (BeforeConnect)
         BeforeConnect(*this);
     if (!DriverAvailable())
@@ -207,6 +295,10 @@ bool SqlConnection::TestConnect(const ParamList& params, QString* error)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
         try {
             openDatabase(db, params);
+            if (openingConnections > 0) {
+                heldTests << name;
+                return true;
+            }
             db.close();
         } catch (const rtl::Exception& e) {
             ok = false;

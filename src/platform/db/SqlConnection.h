@@ -6,13 +6,15 @@
 //   Database   "path" opens through the embedded engine, "host:path" (or "host/port:path") through a
 //              server; the Firebird client parses it.
 //   User_Name, Password   used.
-//   RoleName   used (an unknown role is ignored by the server).
+//   RoleName   used (an unknown role is ignored by the server), except the placeholder "RoleName"
+//              (the value every connection of the program carries), which names no role.
 //   SQLDialect QIBASE always speaks dialect 3, which is what the program asks for.
 //   ServerCharSet   not used: QIBASE always talks UTF8 to the server, which converts from and to the
 //              database's WIN1252, so texts arrive as UTF-16 with their accents.
-//   IsolationLevel, WaitOnLocks, CommitRetain   not used: QIBASE runs every statement in a
-//              transaction of its own (Firebird's default: concurrency, waiting on locks), committed
-//              when the statement is done. Statements only read, so snapshot reads are sound.
+//   IsolationLevel, WaitOnLocks, CommitRetain   QIBASE runs every statement in a transaction of
+//              its own, committed when the statement is done: Firebird's default (concurrency,
+//              waiting on locks) for statements that change data, read-only read committed for
+//              statements that return rows (see ReadOnlyTransactions).
 //   LocaleCode, BlobSize, Trim Char, UseUnicode, ErrorResourceFile   kept, not used (blobs are read
 //              whole; CHAR values are cut back to their declared length).
 // LibraryName (driver library), VendorLib (client library) and GetDriverFunc are kept as properties.
@@ -33,6 +35,21 @@ namespace db {
 class SqlQuery;
 
 using ParamList = QList<QPair<QString, QString>>;
+
+// While one lives on a thread, a transaction the driver starts there of itself (for a statement
+// run outside an explicit transaction) is read-only read committed. A statement that writes then
+// fails with SQL code ReadOnlyTransactionSqlCode.
+class ReadOnlyTransactions {
+public:
+    static constexpr int ReadOnlyTransactionSqlCode = -817;
+    ReadOnlyTransactions();
+    ~ReadOnlyTransactions();
+    ReadOnlyTransactions(const ReadOnlyTransactions&) = delete;
+    ReadOnlyTransactions& operator=(const ReadOnlyTransactions&) = delete;
+
+private:
+    bool previous_;
+};
 
 class SqlConnection {
 public:
@@ -68,7 +85,8 @@ public:
     void SetConnected(bool on) { on ? Open() : Close(); }
 
     // Opens and closes a connection of its own with these parameters; false on any failure, the
-    // server's message in *error. Never raises.
+    // server's message in *error. Never raises. Called by a before-connect handler, it closes once
+    // that connect is done (the database stays open for it meanwhile).
     static bool TestConnect(const ParamList& params, QString* error = nullptr);
     static bool DriverAvailable();
 

@@ -9,6 +9,7 @@
 #include <QSqlResult>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include <ibase.h>
 
@@ -398,10 +399,31 @@ void SqlQuery::prepareAndExec(bool wantRows)
     cursor_ = std::move(cur);
 }
 
-void SqlQuery::Open()
+namespace {
+
+// Rows are read in a read-only transaction, which costs the database nothing to start; a statement
+// that returns rows and also writes (a procedure that changes data, INSERT ... RETURNING) fails
+// there and is run again, from the start, as any other statement.
+template <class Read>
+auto readOnlyFirst(SqlQuery& q, Read&& read) -> decltype(read(true))
 {
-    if (Active())
-        return;
+    try {
+        return read(true);
+    } catch (const ESqlError& e) {
+        if (e.SqlCode() != ReadOnlyTransactions::ReadOnlyTransactionSqlCode)
+            throw;
+    }
+    q.Close();
+    return read(false);
+}
+
+}  // namespace
+
+void SqlQuery::openCursor(bool readOnly)
+{
+    std::optional<ReadOnlyTransactions> reading;
+    if (readOnly)
+        reading.emplace();
     prepareAndExec(true);
     connection_->Attach(this);
     bindFields(cursor_->defs);
@@ -409,6 +431,13 @@ void SqlQuery::Open()
     count_ = 0;
     moved_ = false;
     readRow();
+}
+
+void SqlQuery::Open()
+{
+    if (Active())
+        return;
+    readOnlyFirst(*this, [this](bool readOnly) { openCursor(readOnly); });
 }
 
 int SqlQuery::ExecSQL()
@@ -533,19 +562,36 @@ QVariant SqlQuery::RawValue(int col) const
     return col >= 0 && col < int(row_.size()) ? row_[size_t(col)] : QVariant();
 }
 
-DataPacket SqlQuery::FetchAll()
+void SqlQuery::FetchAll(const std::function<void(const QList<FieldDef>&)>& columns, const std::function<void(Row&)>& row)
 {
     Close();
-    Open();
-    DataPacket p;
-    p.fields = cursor_->defs;
-    auto rows = std::make_shared<std::vector<Row>>();
-    while (!eof_) {
-        rows->push_back(std::move(row_));
-        readRow();
+    try {
+        readOnlyFirst(*this, [&](bool readOnly) {
+            openCursor(readOnly);
+            columns(cursor_->defs);
+            while (!eof_) {
+                row(row_);
+                readRow();
+            }
+            Close();
+        });
+    } catch (...) {
+        Close();
+        throw;
     }
+}
+
+DataPacket SqlQuery::FetchAll()
+{
+    DataPacket p;
+    std::shared_ptr<std::vector<Row>> rows;
+    FetchAll(
+        [&](const QList<FieldDef>& fields) {
+            p.fields = fields;
+            rows = std::make_shared<std::vector<Row>>();
+        },
+        [&](Row& r) { rows->push_back(std::move(r)); });
     p.rows = std::move(rows);
-    Close();
     return p;
 }
 

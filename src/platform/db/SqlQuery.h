@@ -46,8 +46,12 @@ public:
 
     QVariant RawValue(int col) const override;
 
-    // Opens, reads every row into a packet and closes (the provider of a client dataset).
+    // Opens, reads every row into a packet and closes.
     DataPacket FetchAll();
+    // The same for the provider of a client dataset: hands over the columns, then each row as it
+    // is read; when the statement has to run again from the start, the columns come again and the
+    // rows read so far are void.
+    void FetchAll(const std::function<void(const QList<FieldDef>&)>& columns, const std::function<void(Row&)>& row);
 
     // Called by the connection when it closes under an open query.
     void ConnectionClosing();
@@ -55,6 +59,7 @@ public:
 private:
     struct Cursor;
     void prepareAndExec(bool wantRows);
+    void openCursor(bool readOnly);
     void readRow();
     int paramIndex(const QString& name) const;
 

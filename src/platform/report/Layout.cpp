@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPageSize>
-#include <QSet>
+#include <algorithm>
 
 namespace report {
 
@@ -25,14 +25,14 @@ struct Ctx {
     }
 };
 
+// The lists are short: compared in place (a set built for every object cost most of the reading).
 void checkKeys(const QJsonObject& o, const Ctx& c, std::initializer_list<const char*> allowed)
 {
-    QSet<QString> ok;
-    for (const char* k : allowed)
-        ok.insert(QString::fromLatin1(k));
-    for (auto it = o.begin(); it != o.end(); ++it)
-        if (!ok.contains(it.key()))
-            c.fail(QStringLiteral("chave desconhecida \"%1\"").arg(it.key()));
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const QString key = it.key();
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == QLatin1String(k); }))
+            c.fail(QStringLiteral("chave desconhecida \"%1\"").arg(key));
+    }
 }
 
 QJsonObject object(const QJsonValue& v, const Ctx& c)

@@ -179,8 +179,8 @@ struct GlyphUse {
 
 class PageWriter {
 public:
-    PageWriter(const PageList& pages, const std::vector<PdfFont>& fonts, const std::vector<PdfFace>& faces, double heightPt)
-        : pages_(pages), fonts_(fonts), heightPt_(heightPt)
+    PageWriter(const std::vector<PdfFont>& fonts, const std::vector<PdfFace>& faces, double heightPt)
+        : fonts_(fonts), heightPt_(heightPt)
     {
         use_.used.resize(faces.size());
         use_.unicode.resize(faces.size());
@@ -191,14 +191,14 @@ public:
     }
 
     // The compressed content stream of one page.
-    QByteArray Page(int index)
+    QByteArray Stream(const std::vector<PageItem>& items)
     {
         s_.clear();
         fill_ = stroke_ = 0x01000000;  // no colour set yet
         lineWidth_ = -1;
         cap_ = -1;
         font_ = -1;
-        for (const PageItem& it : pages_.pages[size_t(index)].items) {
+        for (const PageItem& it : items) {
             switch (it.kind) {
             case PageItem::Kind::Rect: rect(it); break;
             case PageItem::Kind::Line: line(it); break;
@@ -361,7 +361,6 @@ private:
         }
     }
 
-    const PageList& pages_;
     const std::vector<PdfFont>& fonts_;
     double heightPt_;
     GlyphUse use_;
@@ -741,9 +740,13 @@ struct PdfStream::Impl {
         return true;
     }
 
-    // Pages [written, to): a batch at a time, each processor writing and compressing pages of its own.
+    // Pages [written, to) go to the workers, each processor writing and compressing pages of its
+    // own, while the caller lays out the pages that follow; they are written to the file when the
+    // next pages come (or at the end). The workers read copies of the pages' items (a few bytes an
+    // item) and keep the characters they show, so the caller may let the pages go at once.
     void writePages(const PageList& pages, int to)
     {
+        waitForPages();
         if (mediaBox.isEmpty()) {
             const QSizeF paper = PaperLayout(pages).fullRectPoints().size();
             mediaBox = "[0 0 " + QByteArray::number(qRound(paper.width())) + ' ' + QByteArray::number(qRound(paper.height()))
@@ -755,42 +758,60 @@ struct PdfStream::Impl {
         // gets a new set of workers beside the old ones
         if (writers.empty() || writersFaces != faces.size()) {
             for (int t = 0; t < threads; ++t)
-                writers.push_back(std::make_unique<PageWriter>(pages, fonts, faces, heightPt));
+                writers.push_back(std::make_unique<PageWriter>(fonts, faces, heightPt));
             writersFaces = faces.size();
         }
         const size_t firstWriter = writers.size() - size_t(threads);
-        const int batch = threads * 8;
-        std::vector<QByteArray> streams(static_cast<size_t>(batch));
-        for (int first = written; first < to; first += batch) {
-            const int last = std::min(to, first + batch);
-            std::atomic<int> next{first};
-            auto work = [&](PageWriter* w) {
-                for (int i = next++; i < last; i = next++)
-                    streams[size_t(i - first)] = w->Page(i);
-            };
-            std::vector<std::thread> running;
-            for (int t = 1; t < threads && t < last - first; ++t)
-                running.emplace_back(work, writers[firstWriter + size_t(t)].get());
-            work(writers[firstWriter].get());
-            for (std::thread& t : running)
-                t.join();
-            for (int i = first; i < last; ++i) {
-                const int page = pdf->Reserve(), contents = pdf->Reserve();
-                pageObjects.push_back(page);
-                pdf->Object(page, "<< /Type /Page /Parent " + QByteArray::number(pageTree) + " 0 R /MediaBox " + mediaBox
-                                      + " /Resources " + QByteArray::number(resources) + " 0 R /Contents "
-                                      + QByteArray::number(contents) + " 0 R >>");
-                pdf->Stream(contents, "/Filter /FlateDecode\n", streams[size_t(i - first)]);
-                streams[size_t(i - first)].clear();
-            }
-            if (pdf->Failed())
-                writeFailed(path, file->errorString());
-        }
+        batch = std::make_unique<Batch>();
+        batch->texts = pages.texts;
+        for (int i = written; i < to; ++i)
+            batch->items.push_back(pages.pages[size_t(i)].items);
+        batch->streams.resize(batch->items.size());
+        Batch* b = batch.get();
+        const auto work = [b](PageWriter* w) {
+            for (size_t i = b->next++; i < b->items.size(); i = b->next++)
+                b->streams[i] = w->Stream(b->items[i]);
+        };
+        for (int t = 0; t < threads && t < int(b->items.size()); ++t)
+            b->workers.emplace_back(work, writers[firstWriter + size_t(t)].get());
         written = std::max(written, to);
     }
 
+    // The pages the workers have in hand, written to the file.
+    void waitForPages()
+    {
+        if (!batch)
+            return;
+        for (std::thread& t : batch->workers)
+            t.join();
+        const std::unique_ptr<Batch> done = std::move(batch);
+        for (QByteArray& stream : done->streams) {
+            const int page = pdf->Reserve(), contents = pdf->Reserve();
+            pageObjects.push_back(page);
+            pdf->Object(page, "<< /Type /Page /Parent " + QByteArray::number(pageTree) + " 0 R /MediaBox " + mediaBox
+                                  + " /Resources " + QByteArray::number(resources) + " 0 R /Contents "
+                                  + QByteArray::number(contents) + " 0 R >>");
+            pdf->Stream(contents, "/Filter /FlateDecode\n", stream);
+            stream.clear();
+        }
+        if (pdf->Failed())
+            writeFailed(path, file->errorString());
+    }
+
+    // The workers stop, their pages dropped (the file is abandoned).
+    void stopWorkers()
+    {
+        if (!batch)
+            return;
+        for (std::thread& t : batch->workers)
+            t.join();
+        batch.reset();
+    }
+    ~Impl() { stopWorkers(); }
+
     void finish()
     {
+        waitForPages();
         QByteArray kids;
         for (int p : pageObjects)
             kids += QByteArray::number(p) + " 0 R ";
@@ -836,6 +857,15 @@ struct PdfStream::Impl {
     std::vector<PdfFace> faces;
     std::vector<std::unique_ptr<PageWriter>> writers;
     size_t writersFaces = 0;
+    // pages in the workers' hands
+    struct Batch {
+        std::vector<std::vector<PageItem>> items;
+        std::shared_ptr<TextStore> texts;  // the characters the items show
+        std::vector<QByteArray> streams;
+        std::atomic<size_t> next{0};
+        std::vector<std::thread> workers;
+    };
+    std::unique_ptr<Batch> batch;
     std::vector<int> pageObjects;
     QByteArray mediaBox;
     double heightPt = 0;
@@ -855,6 +885,7 @@ bool PdfStream::Write(const PageList& pages, int upTo)
     upTo = std::min(upTo, int(pages.pages.size()));
     if (upTo <= d_->written)
         return true;
+    d_->waitForPages();  // the workers read the fonts that new pages may add to
     if (!d_->prepareFonts(pages, d_->written, upTo))
         return false;
     d_->writePages(pages, upTo);
@@ -868,6 +899,7 @@ int PdfStream::Written() const
 
 void PdfStream::Restart()
 {
+    d_->stopWorkers();
     d_->file->cancelWriting();
     d_->file.reset();
     d_->mediaBox.clear();
@@ -885,8 +917,13 @@ void PdfStream::Finish(const PageList& pages)
 void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info)
 {
     {
+        // a batch of pages at a time: the writer holds copies of the pages it writes
         PdfStream pdf(path, info);
-        if (pdf.Write(pages, int(pages.pages.size()))) {
+        const int count = int(pages.pages.size());
+        bool written = true;
+        for (int upTo = 64; written && upTo < count + 64; upTo += 64)
+            written = pdf.Write(pages, std::min(upTo, count));
+        if (written) {
             pdf.Finish(pages);
             return;
         }

@@ -50,7 +50,9 @@ public:
     PdfStream(const QString& path, const PdfInfo& info);
     ~PdfStream();
     // Writes pages [Written(), upTo) of `pages`; false (nothing written) when a font of theirs cannot
-    // be embedded by this writer: WritePdf then writes the whole list through the painter.
+    // be embedded by this writer: WritePdf then writes the whole list through the painter. The pages
+    // are written while the caller goes on (the next Write, Finish or Restart waits for them); their
+    // items may go at once, the characters they show are kept as long as needed.
     bool Write(const PageList& pages, int upTo);
     int Written() const;
     // Drops what was written: the layout starts over.

@@ -313,9 +313,10 @@ void Report::printToPdf(const QString& path)
                     throw NeedsPainter();
                 for (int i = from; i < complete; ++i)
                     std::vector<PageItem>().swap(pages.pages[size_t(i)].items);
-                // a page's texts were made at most two pages before it was complete
-                if (complete >= 2 && blocks[size_t(complete - 2)] > 1)
-                    pages.texts->Release(blocks[size_t(complete - 2)] - 1);
+                // A page's texts were made at most two pages before it was complete; the pages
+                // before `from` are in the file, those after it still being written.
+                if (from >= 2 && blocks[size_t(from - 2)] > 1)
+                    pages.texts->Release(blocks[size_t(from - 2)] - 1);
             });
             pdf.Finish(pages);
         } catch (const NeedsPainter&) {

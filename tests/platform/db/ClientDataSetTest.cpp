@@ -212,6 +212,61 @@ TEST(ClientDataSet, DataPacketsAreIndependentCopies)
     EXPECT_EQ(b.RecordCount(), 1);
 }
 
+// Every stored value comes back as it went in, of the same type: the rows are held compactly (texts
+// once each, numbers and dates in place), which must show nowhere. Thousands of rows, repeated and
+// different texts, edits and deletions among them.
+TEST(ClientDataSet, ValuesComeBackAsTheyWentInWhateverTheirKind)
+{
+    const QList<QVariant> kinds = {
+        QVariant(),
+        QVariant(int(-7)),
+        QVariant(qlonglong(9007199254740993LL)),
+        QVariant(0.1 + 0.2),
+        QVariant(true),
+        QVariant(QDate(2023, 12, 31)),
+        QVariant(QDate()),
+        QVariant(QTime(10, 20, 30, 400)),
+        QVariant(QDateTime(QDate(2023, 2, 1), QTime(10, 20, 30))),
+        QVariant(QDateTime(QDate(2023, 2, 1), QTime(10, 20, 30), Qt::UTC)),
+        QVariant(QString()),
+        QVariant(QString("")),
+        QVariant(QString::fromUtf8("Praça São João")),
+        QVariant(QByteArray("\0\1\2", 3)),
+        QVariant(uint(7)),
+        QVariant(float(1.5)),
+    };
+    DataPacket p;
+    for (int c = 0; c < 3; ++c)
+        p.fields << FieldDef{QStringLiteral("C%1").arg(c), FieldType::Unknown};
+    auto rows = std::make_shared<std::vector<Row>>();
+    for (int i = 0; i < 5000; ++i)
+        rows->push_back({kinds[i % kinds.size()], QVariant(QStringLiteral("texto %1").arg(i % 7)),
+                         QVariant(QStringLiteral("único %1").arg(i))});
+    p.rows = rows;
+    ClientDataSet t("t");
+    t.SetData(p);
+    t.Edit();
+    t.SetRawValue(1, QVariant(qlonglong(5)));
+    t.Post();
+    (*rows)[0][1] = QVariant(qlonglong(5));
+    t.SetRecNo(10);
+    t.Delete();
+    rows->erase(rows->begin() + 9);
+    const DataPacket back = t.Data();
+    ASSERT_EQ(back.RecordCount(), int(rows->size()));
+    for (size_t r = 0; r < rows->size(); ++r)
+        for (size_t c = 0; c < 3; ++c) {
+            const QVariant& want = (*rows)[r][c];
+            const QVariant& got = (*back.rows)[r][c];
+            ASSERT_EQ(got.metaType(), want.metaType()) << r << ' ' << c;
+            ASSERT_EQ(got.isNull(), want.isNull()) << r << ' ' << c;
+            if (want.metaType().id() == QMetaType::QDateTime) {
+                ASSERT_EQ(got.toDateTime().timeSpec(), want.toDateTime().timeSpec()) << r;
+            }
+            ASSERT_EQ(got, want) << r << ' ' << c;
+        }
+}
+
 }  // namespace
 
 TEST(ClientDataSet, SerialsOutsideTheCalendarAreNoDates)

@@ -140,6 +140,111 @@ TEST_F(DbTest, SelectableProcedureAndExecutedStatements)
     EXPECT_EQ(q.FieldByName("NOME")->AsString(), QString::fromUtf8("Conceição d'Água"));
 }
 
+// Rows are read in read-only read-committed transactions (they cost the database no write); a
+// statement that returns rows and writes, before its first row or after it, still runs, once.
+TEST_F(DbTest, RowsAreReadReadOnlyAndAStatementThatAlsoWritesStillRunsOnce)
+{
+    ExecuteScript(conn, R"(
+CREATE TABLE REGISTRO (N INTEGER);
+SET TERM ^ ;
+CREATE PROCEDURE GRAVA_ANTES RETURNS (N INTEGER) AS
+BEGIN
+  INSERT INTO REGISTRO VALUES (1);
+  N = 1;
+  SUSPEND;
+END^
+CREATE PROCEDURE GRAVA_DEPOIS RETURNS (N INTEGER) AS
+BEGIN
+  N = 1;
+  SUSPEND;
+  INSERT INTO REGISTRO VALUES (2);
+  N = 2;
+  SUSPEND;
+END^
+SET TERM ; ^
+)");
+    SqlQuery q(&conn, "q");
+    q.SetSQL("SELECT MON$READ_ONLY, MON$ISOLATION_MODE FROM MON$TRANSACTIONS "
+             "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName("MON$READ_ONLY")->AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("MON$ISOLATION_MODE")->AsInteger(), 2);  // read committed, record version
+    q.Close();
+
+    q.SetSQL("SELECT N FROM GRAVA_ANTES");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N")->AsInteger(), 1);
+    q.Close();
+    ClientDataSet cds("cds");
+    cds.SetConnection(&conn);
+    cds.CommandText = "SELECT N FROM GRAVA_DEPOIS";
+    cds.Open();
+    EXPECT_EQ(cds.RecordCount(), 2);
+    q.SetSQL("SELECT N, COUNT(*) AS VEZES FROM REGISTRO GROUP BY N ORDER BY N");
+    q.Open();
+    QList<QPair<int, int>> got;
+    for (; !q.Eof(); q.Next())
+        got.append({q.FieldByName("N")->AsInteger(), q.FieldByName("VEZES")->AsInteger()});
+    EXPECT_EQ(got, (QList<QPair<int, int>>{{1, 1}, {2, 1}}));
+}
+
+// A connection's before-connect test keeps the database open until the connection itself is open
+// or has failed, and then goes: nothing of it stays attached.
+TEST_F(DbTest, TheTestConnectionOfAConnectGoesOnceTheConnectIsDone)
+{
+    auto attachments = [this] {
+        SqlQuery q(&conn, "q");
+        q.SetSQL("SELECT COUNT(*) AS N FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0");
+        q.Open();
+        return q.FieldByName("N")->AsInteger();
+    };
+    const QStringList names = QSqlDatabase::connectionNames();
+    ASSERT_EQ(attachments(), 1);
+    auto settings = [this](SqlConnection& c) {
+        c.SetParam("Database", path);
+        c.SetParam("User_Name", test::kUser);
+        c.SetParam("Password", test::kPassword);
+    };
+    int duringTest = 0;
+    SqlConnection other("other");
+    other.BeforeConnect = [&](SqlConnection& c) {
+        settings(c);
+        EXPECT_TRUE(SqlConnection::TestConnect(c.Params()));
+        duringTest = attachments();
+    };
+    other.Open();
+    EXPECT_EQ(duringTest, 2);
+    EXPECT_EQ(attachments(), 2);
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), names.size() + 1);
+    other.Close();
+
+    SqlConnection failing("failing");
+    failing.BeforeConnect = [&](SqlConnection& c) {
+        settings(c);
+        EXPECT_TRUE(SqlConnection::TestConnect(c.Params()));
+        c.SetParam("Database", dir.filePath("nao_existe.fdb"));
+    };
+    EXPECT_THROW(failing.Open(), ESqlError);
+    EXPECT_EQ(attachments(), 1);
+    EXPECT_EQ(QSqlDatabase::connectionNames(), names);
+}
+
+// A role the user holds is taken; "RoleName", the value the program's connections carry, names none.
+TEST_F(DbTest, ARoleIsTakenAndThePlaceholderNamesNone)
+{
+    ExecuteScript(conn, QStringLiteral("CREATE ROLE CONTADOR; GRANT CONTADOR TO %1;").arg(test::kUser));
+    for (const auto& [role, expected] : {std::pair{"CONTADOR", "CONTADOR"}, {"RoleName", "NONE"}, {"", "NONE"}}) {
+        SqlConnection c;
+        c.SetParam("RoleName", role);
+        test::Connect(c, path);
+        SqlQuery q(&c, "q");
+        q.SetSQL("SELECT CURRENT_ROLE AS PAPEL FROM RDB$DATABASE");
+        q.Open();
+        EXPECT_EQ(q.FieldByName("PAPEL")->AsString().trimmed(), expected) << role;
+    }
+}
+
 TEST_F(DbTest, ZeroRowResultKeepsItsColumns)
 {
     ClientDataSet cds("cds");
