@@ -131,12 +131,35 @@ void dropQtConnection(const QString& qtName)
     QSqlDatabase::removeDatabase(qtName);
 }
 
-// While a connection opens, the test connection its before-connect handler made stays attached
-// until the connection itself is open (or has failed), then closes: the engine finds the database
-// already open, where closing first would shut it down only to start it again. Per thread, as a
-// Qt connection is.
+// While a connection opens, the test connections its before-connect handler made stay attached.
+// One made with the connection's own attach parameters becomes the connection; the others close
+// once the connection is open (or has failed): the engine finds their databases already open,
+// where closing first would shut them down only to start them again. Per thread, as a Qt
+// connection is.
 thread_local int openingConnections = 0;
-thread_local QStringList heldTests;
+struct HeldTest {
+    QString qtName;
+    QString attach;  // what reaches the server: see attachIdentity
+};
+thread_local std::vector<HeldTest> heldTests;
+
+// The role the attach asks for: "RoleName" is the driver's placeholder, its default value, and names
+// no role. Handed to the server it would be looked up (and ignored) at every attach, at almost 2 ms each.
+QString effectiveRole(const ParamList& params)
+{
+    const QString role = paramOf(params, QStringLiteral("RoleName"));
+    const bool placeholder = role.trimmed().compare(QLatin1String("RoleName"), Qt::CaseInsensitive) == 0;
+    return placeholder ? QString() : role;
+}
+
+// Two parameter lists that give the same attach: database, user, password and role (the driver
+// sets the rest itself, alike for every connection).
+QString attachIdentity(const ParamList& params)
+{
+    return QStringList{paramOf(params, QStringLiteral("Database")), paramOf(params, QStringLiteral("User_Name")),
+                       paramOf(params, QStringLiteral("Password")), effectiveRole(params)}
+        .join(QChar(0));
+}
 
 class HoldTestConnections {
 public:
@@ -145,13 +168,27 @@ public:
     {
         if (--openingConnections > 0)
             return;
-        const QStringList held = std::exchange(heldTests, {});
-        for (const QString& name : held)
-            dropQtConnection(name);
+        const std::vector<HeldTest> held = std::exchange(heldTests, {});
+        for (const HeldTest& t : held)
+            dropQtConnection(t.qtName);
     }
     HoldTestConnections(const HoldTestConnections&) = delete;
     HoldTestConnections& operator=(const HoldTestConnections&) = delete;
 };
+
+// The held test attachment made with these same attach parameters, taken out of the held ones; an
+// empty name when there is none.
+QString takeHeldTest(const ParamList& params)
+{
+    const QString identity = attachIdentity(params);
+    for (auto it = heldTests.begin(); it != heldTests.end(); ++it)
+        if (it->attach == identity && QSqlDatabase::database(it->qtName, false).isOpen()) {
+            const QString name = it->qtName;
+            heldTests.erase(it);
+            return name;
+        }
+    return QString();
+}
 
 }  // namespace
 
@@ -227,11 +264,8 @@ void SqlConnection::openDatabase(QSqlDatabase& db, const ParamList& params)
     db.setDatabaseName(paramOf(params, QStringLiteral("Database")));
     db.setUserName(paramOf(params, QStringLiteral("User_Name")));
     db.setPassword(paramOf(params, QStringLiteral("Password")));
-    // "RoleName" is the driver's placeholder, its default value: it names no role. Handed to the
-    // server it would be looked up (and ignored) at every attach, at almost 2 ms each.
-    const QString role = paramOf(params, QStringLiteral("RoleName"));
-    const bool placeholder = role.trimmed().compare(QLatin1String("RoleName"), Qt::CaseInsensitive) == 0;
-    db.setConnectOptions(role.isEmpty() || placeholder ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role);
+    const QString role = effectiveRole(params);
+    db.setConnectOptions(role.isEmpty() ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role);
     if (!db.open())
         RaiseError(db.lastError());
 }
@@ -245,6 +279,15 @@ void SqlConnection::Open()
         BeforeConnect(*this);
     if (!DriverAvailable())
         throw ESqlError(QString::fromLatin1(texts::DriverMissing), 0, false);
+    // The before-connect handler's test attachment to this same database, with the same user and
+    // role, becomes the connection: a second attach would give nothing the first has not.
+    const QString held = takeHeldTest(params_);
+    if (!held.isEmpty()) {
+        if (QSqlDatabase::contains(qtName_))
+            dropQtConnection(qtName_);
+        qtName_ = held;
+        return;
+    }
     QSqlDatabase db = QSqlDatabase::contains(qtName_) ? QSqlDatabase::database(qtName_, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), qtName_);
     try {
@@ -296,7 +339,7 @@ bool SqlConnection::TestConnect(const ParamList& params, QString* error)
         try {
             openDatabase(db, params);
             if (openingConnections > 0) {
-                heldTests << name;
+                heldTests.push_back({name, attachIdentity(params)});
                 return true;
             }
             db.close();

@@ -190,7 +190,8 @@ SET TERM ; ^
 }
 
 // A connection's before-connect test keeps the database open until the connection itself is open
-// or has failed, and then goes: nothing of it stays attached.
+// or has failed; made with the connection's own parameters it becomes the connection, otherwise it
+// goes: nothing of it stays attached.
 TEST_F(DbTest, TheTestConnectionOfAConnectGoesOnceTheConnectIsDone)
 {
     auto attachments = [this] {
@@ -207,17 +208,31 @@ TEST_F(DbTest, TheTestConnectionOfAConnectGoesOnceTheConnectIsDone)
         c.SetParam("Password", test::kPassword);
     };
     int duringTest = 0;
+    qint64 testAttachment = 0;
     SqlConnection other("other");
     other.BeforeConnect = [&](SqlConnection& c) {
         settings(c);
         EXPECT_TRUE(SqlConnection::TestConnect(c.Params()));
         duringTest = attachments();
+        SqlQuery q(&conn, "q");
+        q.SetSQL("SELECT MAX(MON$ATTACHMENT_ID) AS ID FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0");
+        q.Open();
+        testAttachment = q.FieldByName("ID")->AsLargeInt();
     };
     other.Open();
     EXPECT_EQ(duringTest, 2);
+    // the test attachment, made with the connection's own parameters, is the connection
     EXPECT_EQ(attachments(), 2);
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), names.size() + 1);
+    {
+        SqlQuery q(&other, "q");
+        q.SetSQL("SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE");
+        q.Open();
+        EXPECT_EQ(q.FieldByName("ID")->AsLargeInt(), testAttachment);
+    }
     other.Close();
+    EXPECT_EQ(attachments(), 1);
+    EXPECT_EQ(QSqlDatabase::connectionNames(), names);
 
     SqlConnection failing("failing");
     failing.BeforeConnect = [&](SqlConnection& c) {
