@@ -46,6 +46,7 @@ void PrepareApplication(ui::Application& app)
     app.setApplicationName(QStringLiteral("quorvex23"));
     loadFrameworkTranslations(app);
     report::InstallFontSubstitutions();
+    app.LoadFontsInBackground();
     app.setQuitOnLastWindowClosed(false);
     SetPageViewHook([](const QString& className) { Analytics()->PageView(className, className); });
 }

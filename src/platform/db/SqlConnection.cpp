@@ -132,10 +132,10 @@ void dropQtConnection(const QString& qtName)
 }
 
 // While a connection opens, the test connections its before-connect handler made stay attached.
-// One made with the connection's own attach parameters becomes the connection; the others close
-// once the connection is open (or has failed): the engine finds their databases already open,
-// where closing first would shut them down only to start them again. Per thread, as a Qt
-// connection is.
+// One made with the connection's own attach parameters to a local file becomes the connection (see
+// takeHeldTest); the others close once the connection is open (or has failed): the engine finds
+// their databases already open, where closing first would shut them down only to start them
+// again. Per thread, as a Qt connection is.
 thread_local int openingConnections = 0;
 struct HeldTest {
     QString qtName;
@@ -176,10 +176,14 @@ public:
     HoldTestConnections& operator=(const HoldTestConnections&) = delete;
 };
 
-// The held test attachment made with these same attach parameters, taken out of the held ones; an
-// empty name when there is none.
+// The held test attachment made with these same attach parameters to a local database file, taken
+// out of the held ones; an empty name when there is none. A server's database is attached anew: the
+// server may have gone since the test, and the open is what must find that out.
 QString takeHeldTest(const ParamList& params)
 {
+    const QString file = paramOf(params, QStringLiteral("Database"));
+    if (file.contains(u':') || file.startsWith(QLatin1String("\\\\")))
+        return QString();
     const QString identity = attachIdentity(params);
     for (auto it = heldTests.begin(); it != heldTests.end(); ++it)
         if (it->attach == identity && QSqlDatabase::database(it->qtName, false).isOpen()) {

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QDebug>
+#include <QFontDatabase>
 
 namespace ui {
 
@@ -41,8 +42,17 @@ Application::Application(int& argc, char** argv) : QApplication(withHarmlessWarn
 
 Application::~Application()
 {
+    if (fontLoader_.joinable())
+        fontLoader_.join();
     if (g_app == this)
         g_app = nullptr;
+}
+
+void Application::LoadFontsInBackground()
+{
+    // The font database is thread-safe; whoever needs it first waits for the reading under way.
+    if (!fontLoader_.joinable())
+        fontLoader_ = std::thread([] { QFontDatabase::families(); });
 }
 
 Application* Application::Instance()

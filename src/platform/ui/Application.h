@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <exception>
 #include <functional>
+#include <thread>
 
 namespace ui {
 
@@ -34,9 +35,15 @@ public:
     QObject* Components();
     void ReleaseComponents();
 
+    // Reads the system's font list on a thread of its own while the program goes on with its start
+    // (the databases' attach); the first window or report then finds it read. Once, after the font
+    // substitutions are installed.
+    void LoadFontsInBackground();
+
 private:
     bool terminated_ = false;
     QObject* components_ = nullptr;
+    std::thread fontLoader_;
 };
 
 // Runs `f`; an exception it lets out goes to the application's exception event (or, without an
