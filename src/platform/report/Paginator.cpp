@@ -301,8 +301,16 @@ QString Paginator::describe(const Component& c) const
 
 void Paginator::checkFormat(const QString& format, const Component& c, const QString& what)
 {
-    if (format.isEmpty() || goodFormats_.contains(format))
+    if (format.isEmpty())
         return;
+    // the same characters (a kept copy holds them, so their address names this text only)
+    for (const QString& good : recentGoodFormats_)
+        if (format.constData() == good.constData() && format.size() == good.size())
+            return;
+    if (goodFormats_.contains(format)) {
+        recentGoodFormats_[nextRecent_++ % 4] = format;
+        return;
+    }
     try {
         rtl::CheckFloatFormat(format);
     } catch (const rtl::EConvertError&) {
@@ -310,6 +318,7 @@ void Paginator::checkFormat(const QString& format, const Component& c, const QSt
                         .arg(describe(c), format, what));
     }
     goodFormats_.insert(format);
+    recentGoodFormats_[nextRecent_++ % 4] = format;
 }
 
 void Paginator::Validate()

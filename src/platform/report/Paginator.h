@@ -96,6 +96,8 @@ private:
     QHash<const Group*, int> breakIndex_;
     QHash<const DBCalc*, int> resetIndex_;  // group index in its body, -1 for the whole body
     QSet<QString> goodFormats_;
+    QString recentGoodFormats_[4];  // the last ones checked: each column repeats its own text
+    unsigned nextRecent_ = 0;
 
     Page* page_ = nullptr;
     double y_ = 0, limit_ = 0, contentTop_ = 0;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace rtl {
@@ -62,16 +63,38 @@ CNumericScope::~CNumericScope()
     freelocale(c_);
 }
 
+namespace {
+
+// The default locale's two separators, read again only when the default locale changes: every
+// formatted amount asks for them.
+struct Separators {
+    QLocale locale;
+    QChar decimal;
+    QChar thousand;
+};
+
+const Separators& separators()
+{
+    thread_local Separators cached{QLocale::c(), QChar(), QChar()};
+    const QLocale current;
+    if (cached.decimal.isNull() || !(current == cached.locale)) {
+        const QString d = current.decimalPoint();
+        const QString t = current.groupSeparator();
+        cached = {current, d.isEmpty() ? QChar(u'.') : d[0], t.isEmpty() ? QChar(u',') : t[0]};
+    }
+    return cached;
+}
+
+}  // namespace
+
 QChar DecimalSeparator()
 {
-    const QString s = QLocale().decimalPoint();
-    return s.isEmpty() ? QChar(u'.') : s[0];
+    return separators().decimal;
 }
 
 QChar ThousandSeparator()
 {
-    const QString s = QLocale().groupSeparator();
-    return s.isEmpty() ? QChar(u',') : s[0];
+    return separators().thousand;
 }
 
 QChar DateSeparator()
@@ -305,7 +328,8 @@ void roundedDigits(double value, int decimals, QString& intPart, QString& fracPa
         exp = e.mid(epos + 1).toInt();
     }
     // digits of the number: mant with the point after (exp + 1) digits
-    std::vector<char> d;
+    thread_local std::vector<char> d;
+    d.clear();
     d.reserve(size_t(std::max(0, -exp) + 15 + std::max(0, exp) + decimals + 2));
     int pointPos = exp + 1;  // number of integer digits
     if (pointPos <= 0) {
@@ -400,17 +424,32 @@ struct ParsedFormat {
 
 const ParsedFormat& parsedFormat(const QString& format)
 {
-    thread_local QHash<QString, ParsedFormat> cache;
+    // A report formats each of its columns with the very same text again and again: the last few
+    // are recognised by their characters' address (the kept copies hold them, so an address cannot
+    // have been reused for another text), without hashing.
+    struct Recent {
+        QString text;
+        std::shared_ptr<const ParsedFormat> parsed;
+    };
+    thread_local Recent recent[4];
+    thread_local unsigned next = 0;
+    for (const Recent& r : recent)
+        if (r.parsed && format.constData() == r.text.constData() && format.size() == r.text.size())
+            return *r.parsed;
+    thread_local QHash<QString, std::shared_ptr<const ParsedFormat>> cache;
     auto it = cache.constFind(format);
-    if (it != cache.constEnd())
-        return *it;
-    if (cache.size() > 256)
-        cache.clear();
-    ParsedFormat p;
-    p.texts = splitSections(format);
-    for (int i = 0; i < std::min<qsizetype>(3, p.texts.size()); ++i)
-        p.sections[i] = parseSection(p.texts[i]);
-    return *cache.insert(format, p);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 256)
+            cache.clear();
+        auto p = std::make_shared<ParsedFormat>();
+        p->texts = splitSections(format);
+        for (int i = 0; i < std::min<qsizetype>(3, p->texts.size()); ++i)
+            p->sections[i] = parseSection(p->texts[i]);
+        it = cache.insert(format, std::move(p));
+    }
+    Recent& slot = recent[next++ % 4];
+    slot = {format, *it};
+    return *slot.parsed;
 }
 
 }  // namespace

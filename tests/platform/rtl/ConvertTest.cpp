@@ -33,6 +33,30 @@ TEST(FormatFloat, ReportFormats)
             << c.format << " of " << c.value;
 }
 
+// A report keeps its columns' format texts and formats with them row after row: more of them than
+// are remembered, in turn, an edited copy, and a change of the regional settings each give the
+// result of a format read afresh.
+TEST(FormatFloat, KeptFormatsAndRegionalChangesGiveFreshResults)
+{
+    const QStringList kept = {"#,0.00;-#,0.00", "#,0;-#,0", "000", "#,0.0000", "0.0", "'R$ '#,0.00", "#,0.00;(#,0.00);Zero"};
+    const double values[] = {1234567.891, -0.5, 0, 42.125};
+    for (int round = 0; round < 3; ++round)
+        for (const QString& f : kept)
+            for (double v : values)
+                EXPECT_EQ(rtl::FormatFloat(f, v), rtl::FormatFloat(QString(f.data(), f.size()), v)) << qPrintable(f);
+    QString edited = kept[0];
+    EXPECT_EQ(rtl::FormatFloat(edited, 1.5), "1,50");
+    edited.replace(QStringLiteral("0.00;"), QStringLiteral("0.0;"));
+    EXPECT_EQ(rtl::FormatFloat(edited, 1.5), "1,5");
+
+    const QLocale saved;
+    EXPECT_EQ(rtl::FormatFloat(kept[0], 1234.5), "1.234,50");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(rtl::FormatFloat(kept[0], 1234.5), "1,234.50");
+    QLocale::setDefault(saved);
+    EXPECT_EQ(rtl::FormatFloat(kept[0], 1234.5), "1.234,50");
+}
+
 TEST(FormatFloat, CheckFloatFormatRefusesFormatsThatCannotApply)
 {
     for (const char* good : {"#,0.00;-#,0.00", "#,0;-#,0", "000", "0", "'R$ '#,0.00", "#,0.00;-#,0.00;"})
