@@ -410,6 +410,8 @@ void Paginator::newPage()
         finishPage();
     out_.pages.emplace_back();
     page_ = &out_.pages.back();
+    // pages of a report hold about as many items as the one before
+    page_->items.reserve(lastPageItems_);
     const int index = int(out_.pages.size()) - 1;
     out_.outline.push_back({0, QStringLiteral("Página %1").arg(index + 1), index, 0});
     y_ = r_.Margins.top();
@@ -442,7 +444,11 @@ void Paginator::finishPage()
             put(*inst);
         }
     }
-    page_->items.shrink_to_fit();
+    // the page keeps what its items need: room left over goes unless it is a small part
+    auto& items = page_->items;
+    if (items.capacity() - items.size() > items.size() / 8)
+        items.shrink_to_fit();
+    lastPageItems_ = items.size();
     page_ = nullptr;
     if (PageDone)
         PageDone();

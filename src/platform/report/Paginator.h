@@ -96,6 +96,7 @@ private:
     QHash<const Group*, int> breakIndex_;
     QHash<const DBCalc*, int> resetIndex_;  // group index in its body, -1 for the whole body
     QSet<QString> goodFormats_;
+    size_t lastPageItems_ = 0;  // items of the page finished last
     QString recentGoodFormats_[4];  // the last ones checked: each column repeats its own text
     unsigned nextRecent_ = 0;
 
