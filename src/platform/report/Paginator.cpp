@@ -211,10 +211,17 @@ double TextMeasurer::LineHeight(const PageList& list, int index)
 
 QStringList TextMeasurer::Lines(const PageList& list, int font, const QString& text, double width, bool wrap)
 {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    const QStringList paragraphs = t.split(u'\n');
+    // most texts are one paragraph: they skip the line-break normalisation
+    const bool breaks = std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
+    QStringList paragraphs;
+    if (breaks) {
+        QString t = text;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t.replace(u'\r', u'\n');
+        paragraphs = t.split(u'\n');
+    } else {
+        paragraphs = QStringList{text};
+    }
     if (!wrap)
         return paragraphs;
     QStringList out;
