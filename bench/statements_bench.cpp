@@ -13,6 +13,8 @@
 // the files in the system's cache. The runs are interleaved (statement by statement, the SQL alone,
 // the PDF and the spreadsheet in turn, the order rotating from run to run) and each figure is the
 // median of the runs. Besides the time inside the process, the whole process is timed, start to exit.
+// Last, the report engine alone: report_bench (beside this program) run as many times, its rows per
+// second for the layout, the PDF/A and the spreadsheet as medians.
 
 #include "SampleData.h"
 
@@ -60,6 +62,35 @@ double median(std::vector<double> v)
         return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// report_bench's rows per second (layout, PDF/A, spreadsheet), medians of `runs` runs of it; false
+// when it is not beside this program or fails.
+bool motor(int runs, double rowsPerSecond[3])
+{
+    const QString programa = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("report_bench"));
+    if (!QFileInfo(programa).isExecutable())
+        return false;
+    std::vector<double> medidas[3];
+    for (int run = 0; run < runs; ++run) {
+        QProcess p;
+        p.start(programa, {});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            return false;
+        int k = 0;
+        for (const QString& linha : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+            const qsizetype fim = linha.indexOf(QLatin1String(" rows/s"));
+            if (fim < 0 || k >= 3)
+                continue;
+            const qsizetype inicio = linha.lastIndexOf(u' ', fim - 1) + 1;
+            medidas[k++].push_back(linha.mid(inicio, fim - inicio).toDouble());
+        }
+        if (k != 3)
+            return false;
+    }
+    for (int k = 0; k < 3; ++k)
+        rowsPerSecond[k] = median(medidas[k]);
+    return true;
 }
 
 // ---- in the measuring process ----------------------------------------------------------------
@@ -405,5 +436,12 @@ int main(int argc, char** argv)
         const double ts = median(s.processo), tp = median(p.processo), tx = median(x.processo);
         std::printf("  %02d         %7.3f s   %7.3f s (%5.2f)   %7.3f s (%5.2f)\n", q, ts, tp, tp / ts, tx, tx / ts);
     }
+    double linhas[3] = {};
+    if (motor(runs, linhas))
+        std::printf("\n  report engine alone (report_bench, 100 000 rows, medians of %d runs): layout %.0f rows/s, PDF/A "
+                    "%.0f rows/s, XLSX %.0f rows/s\n",
+                    runs, linhas[0], linhas[1], linhas[2]);
+    else
+        std::printf("\n  report engine alone: report_bench did not run (it is built beside this program)\n");
     return rc;
 }
