@@ -12,6 +12,14 @@
 #include <dlfcn.h>
 #include <ibase.h>
 
+namespace {
+// A database named by a file path alone: no "host:" and no Windows share (two backslashes) in front.
+bool isLocalFile(const QByteArray& name)
+{
+    return !name.contains(':') && !name.startsWith("\\\\");
+}
+}  // namespace
+
 // Qt's Firebird driver builds the attach parameters itself and has no option for a connect
 // timeout: a server that takes the connection and never answers would hold the program for
 // Firebird's default of 180 s. So every attach of the process comes through here (the program
@@ -47,7 +55,7 @@ extern "C" ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* status, short n
         hasConfig = hasConfig || extended[i] == char(isc_dpb_config);
     }
     const QByteArray file = nameLength > 0 ? QByteArray(name, nameLength) : QByteArray(name ? name : "");
-    const bool local = !file.contains(':') && !file.startsWith("\\\\");
+    const bool local = isLocalFile(file);
     static const QByteArray localProviders("Providers=Engine12,Loopback");
     const int seconds = db::SqlConnection::ConnectTimeoutSeconds;
     if (extended.isEmpty() || extended.size() + 8 + localProviders.size() > 32767)
@@ -181,8 +189,7 @@ public:
 // server may have gone since the test, and the open is what must find that out.
 QString takeHeldTest(const ParamList& params)
 {
-    const QString file = paramOf(params, QStringLiteral("Database"));
-    if (file.contains(u':') || file.startsWith(QLatin1String("\\\\")))
+    if (!isLocalFile(paramOf(params, QStringLiteral("Database")).toLocal8Bit()))
         return QString();
     const QString identity = attachIdentity(params);
     for (auto it = heldTests.begin(); it != heldTests.end(); ++it)

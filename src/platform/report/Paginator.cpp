@@ -161,12 +161,12 @@ TextMeasurer::Font& TextMeasurer::font(const PageList& list, int index)
         fonts_.resize(size_t(index) + 1);
     Font& f = fonts_[size_t(index)];
     if (!f.metrics) {
-        const FontSpec& spec = list.fonts[size_t(index)];
-        f.metrics = std::make_unique<QFontMetricsF>(MakeFont(spec), &device_);
-        const OpenTypeFont& tables = FontTables(spec);
+        const FontSpec& wanted = list.fonts[size_t(index)];
+        f.metrics = std::make_unique<QFontMetricsF>(MakeFont(wanted), &device_);
+        const OpenTypeFont& tables = FontTables(wanted);
         if (tables.Usable()) {
             f.tables = &tables;
-            f.mmPerUnit = ptToMm(spec.size) / tables.UnitsPerEm();
+            f.mmPerUnit = ptToMm(wanted.size) / tables.UnitsPerEm();
         }
     }
     return f;
@@ -310,22 +310,12 @@ void Paginator::checkFormat(const QString& format, const Component& c, const QSt
 {
     if (format.isEmpty())
         return;
-    // the same characters (a kept copy holds them, so their address names this text only)
-    for (const QString& good : recentGoodFormats_)
-        if (format.constData() == good.constData() && format.size() == good.size())
-            return;
-    if (goodFormats_.contains(format)) {
-        recentGoodFormats_[nextRecent_++ % 4] = format;
-        return;
-    }
     try {
         rtl::CheckFloatFormat(format);
     } catch (const rtl::EConvertError&) {
         ReportError(QStringLiteral("%1: o formato de exibição \"%2\" não pode ser aplicado a %3")
                         .arg(describe(c), format, what));
     }
-    goodFormats_.insert(format);
-    recentGoodFormats_[nextRecent_++ % 4] = format;
 }
 
 void Paginator::Validate()
@@ -734,13 +724,13 @@ int Paginator::fontIndex(TextComponent& t)
     if (t.pageFontRun_ == run_ && f.Size == was.Size && f.Bold == was.Bold && f.Italic == was.Italic
         && f.Underline == was.Underline && f.Family == was.Family)
         return t.pageFont_;
-    FontSpec spec;
-    spec.family = f.Family;
-    spec.size = f.Size;
-    spec.bold = f.Bold;
-    spec.italic = f.Italic;
-    spec.underline = f.Underline;
-    t.pageFont_ = out_.FontIndex(spec);
+    FontSpec wanted;
+    wanted.family = f.Family;
+    wanted.size = f.Size;
+    wanted.bold = f.Bold;
+    wanted.italic = f.Italic;
+    wanted.underline = f.Underline;
+    t.pageFont_ = out_.FontIndex(wanted);
     t.pageFontRun_ = run_;
     t.pageFontOf_ = f;
     return t.pageFont_;

@@ -8,7 +8,6 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
-#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,10 +94,7 @@ private:
     QHash<const Component*, int> fieldIndex_;
     QHash<const Group*, int> breakIndex_;
     QHash<const DBCalc*, int> resetIndex_;  // group index in its body, -1 for the whole body
-    QSet<QString> goodFormats_;
     size_t lastPageItems_ = 0;  // items of the page finished last
-    QString recentGoodFormats_[4];  // the last ones checked: each column repeats its own text
-    unsigned nextRecent_ = 0;
 
     Page* page_ = nullptr;
     double y_ = 0, limit_ = 0, contentTop_ = 0;

@@ -717,8 +717,8 @@ struct PdfStream::Impl {
                         return false;
                     continue;
                 }
-                const FontSpec& spec = pages.fonts[it.font];
-                f.tables = &FontTables(spec);
+                const FontSpec& wanted = pages.fonts[it.font];
+                f.tables = &FontTables(wanted);
                 if (!f.tables->Usable() || !covers(*f.tables, it.text))
                     return false;
                 f.used = true;
@@ -729,11 +729,11 @@ struct PdfStream::Impl {
                     for (int k = 0; k < 5; ++k)
                         pdf->Reserve();
                 }
-                const QFontMetricsF m(MakeFont(spec), &device);
+                const QFontMetricsF m(MakeFont(wanted), &device);
                 // the painter's engine draws at a whole number of pixels of its 1200 dpi, and so does this
-                f.size = std::round(spec.size * 1200.0 / 72.0) * 72.0 / 1200.0;
+                f.size = std::round(wanted.size * 1200.0 / 72.0) * 72.0 / 1200.0;
                 f.ascent = m.ascent() * 25.4 / 1200;
-                f.underline = spec.underline;
+                f.underline = wanted.underline;
                 f.underlinePos = m.underlinePos() * 25.4 / 1200;
                 f.underlineWidth = m.lineWidth() * 25.4 / 1200;
             }

@@ -420,6 +420,7 @@ QString applySection(const Section& s, const QString& intDigits, const QString& 
 struct ParsedFormat {
     QStringList texts;
     Section sections[3];
+    bool valid = false;  // quotes closed, at most three sections, digits in the first
 };
 
 const ParsedFormat& parsedFormat(const QString& format)
@@ -445,6 +446,16 @@ const ParsedFormat& parsedFormat(const QString& format)
         p->texts = splitSections(format);
         for (int i = 0; i < std::min<qsizetype>(3, p->texts.size()); ++i)
             p->sections[i] = parseSection(p->texts[i]);
+        QChar quote;
+        for (QChar c : format) {
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'\'' || c == u'"') {
+                quote = c;
+            }
+        }
+        p->valid = quote.isNull() && p->texts.size() <= 3 && p->sections[0].hasDigits;
         it = cache.insert(format, std::move(p));
     }
     Recent& slot = recent[next++ % 4];
@@ -491,17 +502,7 @@ QString FormatFloat(const QString& format, double value)
 
 void CheckFloatFormat(const QString& format)
 {
-    QChar quote;
-    for (QChar c : format) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        }
-    }
-    const QStringList secs = splitSections(format);
-    if (!quote.isNull() || secs.size() > 3 || !parseSection(secs[0]).hasDigits)
+    if (!parsedFormat(format).valid)
         throw EConvertError(QStringLiteral("'%1' is not a valid display format").arg(format));
 }
 
