@@ -1,0 +1,64 @@
+#pragma once
+// A file written in full or not at all.
+//
+// The bytes go to a temporary file in the target's folder. commit() puts it in place only when every
+// write, the final flush, the sync and the close succeeded; then it renames it over the target, which
+// keeps the previous file's permission bits (a new file gets the usual ones, 0666 less the umask).
+// On any failure, and when the object goes away without a commit, the temporary file is removed and
+// the previous file stays exactly as it was. errorString() then names the cause in the words a user
+// reads ("disco cheio", "sem permissão", ...), without the file's name.
+//
+// Writes are buffered here and every system call's result is looked at: a short write, ENOSPC, EDQUOT
+// or EFBIG (a file size limit, with SIGXFSZ ignored) make this write and every later one fail, and the
+// commit fails too. A caller that writes through a QIODevice-based encoder (QPdfWriter, a recorder)
+// therefore cannot end with a file cut short that reports success.
+
+#include <QIODevice>
+#include <QString>
+
+namespace rtl {
+
+// The cause of a failed file operation (an errno value) as a user reads it, in Portuguese.
+QString FileErrorText(int error);
+
+class SafeFile : public QIODevice {
+public:
+    explicit SafeFile(const QString& path);
+    ~SafeFile() override;
+    SafeFile(const SafeFile&) = delete;
+    SafeFile& operator=(const SafeFile&) = delete;
+
+    // Only QIODevice::WriteOnly (Truncate implied). False, with errorString(), when the temporary
+    // file cannot be made.
+    bool open(OpenMode mode) override;
+    // Flushes, syncs and renames over the target. False, with errorString(), when anything failed; the
+    // temporary file is gone either way and the object is closed.
+    bool commit();
+    // Drops what was written; the target stays as it was. close() without a commit does the same.
+    void cancelWriting();
+    void close() override { cancelWriting(); }
+
+    const QString& fileName() const { return path_; }
+    // The temporary file's path while open (empty otherwise).
+    const QString& temporaryFileName() const { return temp_; }
+    // The errno of the first failure, 0 while nothing failed.
+    int error() const { return errno_; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override;
+
+private:
+    bool flushBuffer();
+    void fail(int error);
+    void discard();
+
+    QString path_;
+    QString temp_;
+    int fd_ = -1;
+    int errno_ = 0;
+    QByteArray buffer_;
+};
+
+}  // namespace rtl
