@@ -1,5 +1,6 @@
-// Report engine benchmark: lays out a 100 000-row report with two groups and writes it as PDF/A
-// and as a spreadsheet, printing rows per second, pages per second and the peak memory.
+// Report engine benchmark: prints a 100 000-row report with two groups to a PDF file as a file
+// device does (written while laid out), then lays it out and writes it as PDF/A and as a
+// spreadsheet from the page list, printing rows per second, pages per second and the peak memory.
 //
 //   report_bench [rows] [output folder]     (default 100000 rows, a temporary folder)
 
@@ -38,8 +39,17 @@ int main(int argc, char** argv)
     bench::Load(r, *t);
     const long before = peakKb();
 
+    // first as a file device prints it: the PDF written while the report is laid out, pages let go
+    const QString streamed = QDir(out).filePath(QStringLiteral("benchmark-direto.pdf"));
+    r.Device = report::Device::File;
+    r.FileName = streamed;
     QElapsedTimer clock;
     clock.start();
+    r.Print();
+    const double streamedSeconds = clock.nsecsElapsed() / 1e9;
+    const long afterStreamed = peakKb();
+
+    clock.restart();
     const report::PageList pages = r.Paginate();
     const double layoutSeconds = clock.nsecsElapsed() / 1e9;
     const long afterLayout = peakKb();
@@ -60,7 +70,9 @@ int main(int argc, char** argv)
                 rows / pdfSeconds, n / pdfSeconds);
     std::printf("  XLSX   %8.1f MB:    %7.2f s  %9.0f rows/s  %7.1f pages/s\n", QFileInfo(xlsx).size() / 1e6, xlsxSeconds,
                 rows / xlsxSeconds, n / xlsxSeconds);
-    std::printf("  peak memory: %.0f MB (data loaded %.0f MB, after layout %.0f MB)\n", peakKb() / 1024.0, before / 1024.0,
-                afterLayout / 1024.0);
+    std::printf("  layout + PDF/A written while laid out: %7.2f s  %9.0f rows/s  %7.1f pages/s\n", streamedSeconds,
+                rows / streamedSeconds, n / streamedSeconds);
+    std::printf("  peak memory: %.0f MB (data loaded %.0f MB, after the PDF written while laid out %.0f MB, after layout %.0f MB)\n",
+                peakKb() / 1024.0, before / 1024.0, afterStreamed / 1024.0, afterLayout / 1024.0);
     return 0;
 }
