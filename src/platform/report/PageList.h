@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -75,16 +76,28 @@ struct PageItem {
 
 // The characters of the items' texts, in blocks that never move, so an item's QString can refer to
 // them (QString::fromRawData) instead of holding a copy. Shared by copies of a page list.
+//
+// Pages written while the layout goes on are let go: each block counts the texts kept in it and
+// not released yet, and goes when that count comes to nothing. A text may be laid out long before
+// the page it lands on (a group kept together), so only the texts themselves say when a block is done.
 class TextStore {
 public:
     QString Keep(QStringView text);
-    // The blocks so far; Release frees the first `count` (their texts must be in use no more).
+    // The texts of these items are read no more (each text kept is released once, with its page).
+    // Texts the store did not keep are passed over.
+    void Release(const std::vector<PageItem>& items);
+    // Blocks still held, for the tests of the memory kept.
     size_t Blocks() const { return blocks_.size(); }
-    void Release(size_t count);
 
 private:
-    std::vector<std::unique_ptr<QChar[]>> blocks_;
-    qsizetype used_ = 0, size_ = 0;
+    struct Block {
+        std::unique_ptr<QChar[]> chars;
+        qsizetype size = 0;
+        size_t texts = 0;  // kept and not released
+    };
+    std::map<const QChar*, Block> blocks_;  // by address, to find a text's block
+    Block* current_ = nullptr;              // the block being filled
+    qsizetype used_ = 0;
 };
 
 struct Page {

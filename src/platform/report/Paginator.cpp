@@ -927,21 +927,48 @@ QString TextStore::Keep(QStringView text)
     const qsizetype n = text.size();
     if (n == 0)
         return QString();
-    if (used_ + n > size_) {
-        size_ = std::max<qsizetype>(n, 16384);
-        blocks_.push_back(std::make_unique<QChar[]>(size_t(size_)));
+    if (!current_ || used_ + n > current_->size) {
+        if (current_ && current_->texts == 0)
+            blocks_.erase(current_->chars.get());
+        Block block;
+        block.size = std::max<qsizetype>(n, 16384);
+        block.chars = std::make_unique<QChar[]>(size_t(block.size));
+        const QChar* at = block.chars.get();
+        current_ = &blocks_.emplace(at, std::move(block)).first->second;
         used_ = 0;
     }
-    QChar* at = blocks_.back().get() + used_;
+    QChar* at = current_->chars.get() + used_;
     std::copy(text.begin(), text.end(), at);
     used_ += n;
+    ++current_->texts;
     return QString::fromRawData(at, n);
 }
 
-void TextStore::Release(size_t count)
+void TextStore::Release(const std::vector<PageItem>& items)
 {
-    for (size_t i = 0; i < count && i + 1 < blocks_.size(); ++i)
-        blocks_[i].reset();
+    auto block = blocks_.end();
+    for (const PageItem& it : items) {
+        if (it.kind != PageItem::Kind::Text || it.text.isEmpty())
+            continue;
+        const QChar* c = it.text.constData();
+        // the texts of a page mostly share a block
+        if (block == blocks_.end() || c < block->first || c >= block->first + block->second.size) {
+            block = blocks_.upper_bound(c);
+            if (block == blocks_.begin()) {
+                block = blocks_.end();
+                continue;
+            }
+            --block;
+            if (c >= block->first + block->second.size) {
+                block = blocks_.end();
+                continue;
+            }
+        }
+        if (--block->second.texts == 0 && &block->second != current_) {
+            blocks_.erase(block);
+            block = blocks_.end();
+        }
+    }
 }
 
 int PageList::FontIndex(const FontSpec& f)

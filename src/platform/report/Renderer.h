@@ -52,7 +52,8 @@ public:
     // Writes pages [Written(), upTo) of `pages`; false (nothing written) when a font of theirs cannot
     // be embedded by this writer: WritePdf then writes the whole list through the painter. The pages
     // are written while the caller goes on (the next Write, Finish or Restart waits for them); their
-    // items may go at once, the characters they show are kept as long as needed.
+    // items may go at once, the characters they show (the page list's TextStore) only once that
+    // next call returns.
     bool Write(const PageList& pages, int upTo);
     int Written() const;
     // Drops what was written: the layout starts over.

@@ -284,8 +284,8 @@ struct NeedsPainter {};
 constexpr int kPdfBatch = 64;  // pages written to a PDF at a time while laying out
 }  // namespace
 
-// A PDF file written while the report is laid out: pages written are let go, with the characters
-// no page still to come can use, so memory does not grow with the pages.
+// A PDF file written while the report is laid out: pages written are let go, and their characters
+// once the file has them, so memory does not grow with the pages.
 void Report::printToPdf(const QString& path)
 {
     if (path.trimmed().isEmpty())
@@ -295,28 +295,27 @@ void Report::printToPdf(const QString& path)
         PdfStream pdf(path, pdfInfo());
         PageList pages;
         int pass = 0;
-        std::vector<size_t> blocks;  // text blocks in use when each page was complete
+        std::vector<Page> writing;  // pages being written: their characters are still read
         try {
             Paginate(pages, [&] {
                 if (pass_ != pass) {  // a second pass starts the file over
                     if (pass)
                         pdf.Restart();
                     pass = pass_;
-                    blocks.clear();
+                    writing.clear();  // their characters went with the first pass's page list
                 }
-                blocks.push_back(pages.texts->Blocks());
                 const int complete = int(pages.pages.size());
                 const int from = pdf.Written();
                 if (complete - from < kPdfBatch)
                     return;
                 if (!pdf.Write(pages, complete))
                     throw NeedsPainter();
+                // the pages handed over before are in the file now
+                for (const Page& page : writing)
+                    pages.texts->Release(page.items);
+                writing.clear();
                 for (int i = from; i < complete; ++i)
-                    std::vector<PageItem>().swap(pages.pages[size_t(i)].items);
-                // A page's texts were made at most two pages before it was complete; the pages
-                // before `from` are in the file, those after it still being written.
-                if (from >= 2 && blocks[size_t(from - 2)] > 1)
-                    pages.texts->Release(blocks[size_t(from - 2)] - 1);
+                    writing.emplace_back().items.swap(pages.pages[size_t(i)].items);
             });
             pdf.Finish(pages);
         } catch (const NeedsPainter&) {

@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -230,6 +231,75 @@ TEST(ReportOutput, FileWrittenWhileLaidOutIsTheSameAsFromThePages)
         EXPECT_EQ(rt::Output("pdffonts", {dir.filePath("direto.pdf")}).count('\n'), 6) << "four faces, each once";
         EXPECT_EQ(filesIn(dir.path()), (QStringList{"direto.pdf", "inteiro.pdf"}));
     }
+}
+
+// A group kept together is laid out whole before any of it is placed: groups of several pages,
+// over batches of pages written while laid out, read as the whole page list does, row for row
+// and amount for amount.
+TEST(ReportOutput, KeptGroupsOfManyPagesWrittenWhileLaidOutKeepTheirTexts)
+{
+    report::AllowOpeningFiles(false);
+    constexpr int kGroups = 3, kRows = 3000;
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < kGroups * kRows; ++i)
+        rows.push_back({QStringLiteral("Unidade %1").arg(i / kRows + 1), QStringLiteral("Credor número %1").arg(i + 1),
+                        (i + 1) * 1.01});
+    auto t = rt::Table({{"UNIDADE", db::FieldType::String, 20}, {"NOME", db::FieldType::String, 40},
+                        {"VALOR", db::FieldType::Float}},
+                       rows);
+    Report r;
+    r.LoadFromJson(R"json({
+      "name": "Grupos", "page": {"size": "A4", "margins": {"top": 10, "bottom": 10, "left": 10, "right": 10}},
+      "pipeline": "T",
+      "groups": [{"name": "g", "field": "UNIDADE", "keepTogether": true,
+                  "header": {"height": 8, "components": [{"type": "dbtext", "field": "UNIDADE", "width": 60, "height": 6}]},
+                  "footer": {"height": 8, "components": [
+                    {"type": "dbcalc", "field": "VALOR", "reset": "g", "left": 100, "width": 60, "height": 6, "align": "right",
+                     "displayFormat": "#,0.00;-#,0.00"}]}}],
+      "bands": {"detail": {"height": 8, "components": [
+        {"type": "dbtext", "field": "NOME", "width": 80, "height": 6},
+        {"type": "dbtext", "field": "VALOR", "left": 100, "width": 60, "height": 6, "align": "right",
+         "displayFormat": "#,0.00;-#,0.00"}]}}
+    })json");
+    r.SetPipeline("T", t.get());
+    QTemporaryDir dir;
+    const PageList pages = r.Paginate();
+    ASSERT_GT(pages.pages.size(), 3 * 64u) << "several batches of pages written while laid out";
+    r.WriteFile(pages, dir.filePath("inteiro.pdf"), report::FileFormat::Pdf);
+    r.Device = report::Device::File;
+    r.FileName = dir.filePath("direto.pdf");
+    r.Print();
+
+    const QString whole = test::PdfText(dir.filePath("inteiro.pdf"));
+    const QString direct = test::PdfText(dir.filePath("direto.pdf"));
+    // each row's name and amount on one line, and each group's sum, as the data make them
+    const QRegularExpression row("Credor número (\\d+)\\s+(\\S+)");
+    const QRegularExpression sum("^\\s+(\\S+)$", QRegularExpression::MultilineOption);
+    for (const QString* text : {&whole, &direct}) {
+        SCOPED_TRACE(text == &whole ? "from the page list" : "while laid out");
+        const QRegularExpression amount("^\\d{1,3}(\\.\\d{3})*,\\d\\d$");
+        const auto cents = [&](const QString& printed) { return amount.match(printed).hasMatch() ? rt::Cents(printed) : -1; };
+        int seen = 0;
+        QStringList wrong;
+        for (auto it = row.globalMatch(*text); it.hasNext(); ++seen) {
+            const auto m = it.next();
+            if (cents(m.captured(2)) != m.captured(1).toLongLong() * 101)
+                wrong << m.captured(0);
+        }
+        EXPECT_EQ(seen, kGroups * kRows);
+        EXPECT_EQ(wrong.mid(0, 3), QStringList()) << wrong.size() << " rows read wrong";
+        QList<qint64> sums, expected;
+        for (auto it = sum.globalMatch(*text); it.hasNext();)
+            sums << cents(it.next().captured(1));
+        for (int g = 0; g < kGroups; ++g)  // 1.01 times the row numbers of the group
+            expected << qint64(kRows) * (2 * g * kRows + kRows + 1) / 2 * 101;
+        EXPECT_EQ(sums, expected);
+    }
+    const QStringList a = direct.split(u'\n'), b = whole.split(u'\n');
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(differ.first == a.end() && differ.second == b.end())
+        << "line " << differ.first - a.begin() + 1 << " while laid out: " << (differ.first == a.end() ? "(end)" : differ.first->toStdString())
+        << ", from the page list: " << (differ.second == b.end() ? "(end)" : differ.second->toStdString());
 }
 
 TEST(ReportOutput, XlsxHoldsTextsAndAmountsAsNumbers)

@@ -368,3 +368,35 @@ TEST(ReportPagination, TextsWiderThanTheirBoxAreClippedAmountsNever)
     EXPECT_FALSE(rt::FindText(page, "Ana")->clip);
     EXPECT_FALSE(rt::FindText(page, "123.456.789,12")->clip) << "an amount shows all its digits";
 }
+
+// The characters of pages written while the layout goes on: a block goes once every text kept in
+// it is released, whatever order the pages come in, and not before.
+TEST(ReportTextStore, ABlockGoesWhenEveryTextInItIsReleased)
+{
+    report::TextStore store;
+    // texts of 6 000 characters, two to a block: page 0 holds the first, third
+    // and fifth, page 1 the others (laid out together, placed apart)
+    std::vector<report::Page> pages(2);
+    QStringList made;
+    for (int i = 0; i < 6; ++i) {
+        made << QString(6000, QChar(u'a' + i));
+        PageItem item;
+        item.text = store.Keep(made.last());
+        pages[size_t(i % 2)].items.push_back(item);
+    }
+    PageItem own;
+    own.text = QStringLiteral("not kept by the store");
+    pages[0].items.push_back(own);
+    ASSERT_EQ(store.Blocks(), 3u);
+
+    store.Release(pages[0].items);  // every block still holds a text of page 1
+    EXPECT_EQ(store.Blocks(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(pages[1].items[i].text, made[int(2 * i + 1)]);
+    store.Release(pages[1].items);
+    EXPECT_EQ(store.Blocks(), 1u) << "the block being filled stays";
+    PageItem next;
+    next.text = store.Keep(QString(12000, u'z'));
+    EXPECT_EQ(store.Blocks(), 1u) << "an empty block goes once another is begun";
+    EXPECT_EQ(next.text, QString(12000, u'z'));
+}
