@@ -41,16 +41,38 @@ constexpr double kPtPerMm = 72.0 / 25.4;
     ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, why));
 }
 
+// A document information text as XML 1.0 can hold it: the XMP packet repeats every entry and
+// PDF/A wants both alike. Control characters (a title is one line) become blanks; characters XML
+// cannot hold at all (U+FFFE, U+FFFF, half a surrogate pair) are left out.
+QString documentText(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    const QChar* c = s.constData();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate()) {
+            out += c[i];
+            out += c[++i];
+        } else if (c[i].unicode() < 0x20) {
+            out += u' ';
+        } else if (!c[i].isSurrogate() && c[i].unicode() < 0xfffe) {
+            out += c[i];
+        }
+    }
+    return out;
+}
+
 QByteArray xmlEscaped(const QString& s)
 {
-    return s.toHtmlEscaped().toUtf8();
+    return documentText(s).toHtmlEscaped().toUtf8();
 }
 
 // A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
 QByteArray pdfString(const QString& s)
 {
     QByteArray out("<FEFF");
-    for (QChar c : s)
+    for (QChar c : documentText(s))
         out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
     out += '>';
     return out;

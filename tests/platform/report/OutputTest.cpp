@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -159,6 +160,47 @@ TEST(ReportOutput, PdfIsPdfA1bWithAuthorEmbeddedFontsAndReadableText)
     families.sort();
     EXPECT_EQ(families, (QStringList{"LiberationMono-Bold", "LiberationSans", "LiberationSans-Bold",
                                      "LiberationSerif-Bold"}));
+}
+
+// The title and the author are written twice, in the document information and in the XMP packet
+// (XML), and PDF/A wants both alike: whatever characters they hold, the packet stays well-formed
+// XML and says what the information says, with either writer.
+TEST(ReportOutput, MetadataStaysWellFormedWhateverTheTitleHolds)
+{
+    report::AllowOpeningFiles(false);
+    QTemporaryDir dir;
+    for (bool painter : {false, true}) {
+        SCOPED_TRACE(painter ? "through the painter's engine" : "written directly");
+        Fixture f;
+        f.report.Title = QStringLiteral("Quadro\x01 02\t<anexo> & \"notas\"") + QChar(0xfffe) + QChar(0xd800) + u'.';
+        f.report.Pdf.Author = QStringLiteral("Tarquend\x1b Ltda.");
+        if (painter)
+            f.report.Get<report::Label>("CLI1").Caption = QStringLiteral("MUNICIPIO: 市政府");
+        const QString path = dir.filePath(painter ? "pintado.pdf" : "direto.pdf");
+        f.report.WriteFile(f.report.Paginate(), path, report::FileFormat::Pdf);
+
+        const QString meta = rt::Output("pdfinfo", {"-meta", path});
+        QXmlStreamReader xml(meta);
+        QStringList open;
+        QMap<QString, QString> values;  // dc:title, dc:creator
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement())
+                open << xml.name().toString();
+            else if (xml.isEndElement())
+                open.removeLast();
+            else if (xml.isCharacters() && open.size() >= 3 && open.last() == "li")
+                values[open[open.size() - 3]] += xml.text();
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << meta.toStdString();
+        EXPECT_TRUE(meta.contains("<pdfaid:part>1</pdfaid:part>"));
+        EXPECT_EQ(values.value("title"), "Quadro  02 <anexo> & \"notas\".");
+        EXPECT_EQ(values.value("creator"), "Tarquend  Ltda.");
+        const QString info = rt::Output("pdfinfo", {path});
+        EXPECT_TRUE(info.contains(QRegularExpression("Title: +" + QRegularExpression::escape(values.value("title")) + "\n")))
+            << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("Author: +Tarquend  Ltda.\n"))) << info.toStdString();
+    }
 }
 
 namespace {
