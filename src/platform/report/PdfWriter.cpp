@@ -808,11 +808,9 @@ struct PdfStream::Impl {
             t.join();
         const std::unique_ptr<Batch> done = std::move(batch);
         for (QByteArray& stream : done->streams) {
+            // the page itself is written with the page tree, which only the last page settles
             const int page = pdf->Reserve(), contents = pdf->Reserve();
-            pageObjects.push_back(page);
-            pdf->Object(page, "<< /Type /Page /Parent " + QByteArray::number(pageTree) + " 0 R /MediaBox " + mediaBox
-                                  + " /Resources " + QByteArray::number(resources) + " 0 R /Contents "
-                                  + QByteArray::number(contents) + " 0 R >>");
+            pageObjects.push_back({page, contents});
             pdf->Stream(contents, "/Filter /FlateDecode\n", stream);
             stream.clear();
         }
@@ -831,14 +829,43 @@ struct PdfStream::Impl {
     }
     ~Impl() { stopWorkers(); }
 
+    // The page tree: nodes of at most kKids pages or nodes, every page as deep as the others, so
+    // that no array comes near the 8 191 entries PDF/A allows and a reader finds a page in a few
+    // steps. Writes the node `object` over pages [first, last), `depth` levels above them.
+    static constexpr size_t kKids = 64;
+    void writePageNode(int object, int parent, size_t first, size_t last, int depth)
+    {
+        QByteArray kids;
+        if (depth == 1) {
+            for (size_t i = first; i < last; ++i) {
+                const auto [page, contents] = pageObjects[i];
+                pdf->Object(page, "<< /Type /Page /Parent " + QByteArray::number(object) + " 0 R /MediaBox " + mediaBox
+                                      + " /Resources " + QByteArray::number(resources) + " 0 R /Contents "
+                                      + QByteArray::number(contents) + " 0 R >>");
+                kids += QByteArray::number(page) + " 0 R ";
+            }
+        } else {
+            size_t below = 1;  // the most pages a kid holds
+            for (int d = 1; d < depth; ++d)
+                below *= kKids;
+            const size_t count = last - first, parts = (count + below - 1) / below;
+            for (size_t k = 0; k < parts; ++k) {
+                const int kid = pdf->Reserve();
+                writePageNode(kid, object, first + count * k / parts, first + count * (k + 1) / parts, depth - 1);
+                kids += QByteArray::number(kid) + " 0 R ";
+            }
+        }
+        pdf->Object(object, "<< /Type /Pages " + (parent ? "/Parent " + QByteArray::number(parent) + " 0 R " : QByteArray())
+                                + "/Kids [" + kids + "] /Count " + QByteArray::number(qulonglong(last - first)) + " >>");
+    }
+
     void finish()
     {
         waitForPages();
-        QByteArray kids;
-        for (int p : pageObjects)
-            kids += QByteArray::number(p) + " 0 R ";
-        pdf->Object(pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qsizetype(pageObjects.size()))
-                                  + " >>");
+        int depth = 1;
+        for (size_t below = kKids; below < pageObjects.size(); below *= kKids)
+            ++depth;
+        writePageNode(pageTree, 0, 0, pageObjects.size(), depth);
         QByteArray fontList;
         for (size_t i = 0; i < faces.size(); ++i)
             fontList += "/F" + QByteArray::number(qulonglong(i)) + ' ' + QByteArray::number(faces[i].object) + " 0 R ";
@@ -888,7 +915,7 @@ struct PdfStream::Impl {
         std::vector<std::thread> workers;
     };
     std::unique_ptr<Batch> batch;
-    std::vector<int> pageObjects;
+    std::vector<std::pair<int, int>> pageObjects;  // each page and its contents
     QByteArray mediaBox;
     double heightPt = 0;
     int written = 0;

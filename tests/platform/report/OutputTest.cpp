@@ -344,6 +344,47 @@ TEST(ReportOutput, KeptGroupsOfManyPagesWrittenWhileLaidOutKeepTheirTexts)
         << ", from the page list: " << (differ.second == b.end() ? "(end)" : differ.second->toStdString());
 }
 
+// Thousands of pages: the page tree holds them in arrays a PDF/A reader accepts (PDF 1.4 allows
+// 8 191 entries), every page reached in its place.
+TEST(ReportOutput, ThousandsOfPagesStayWithinTheArrayLimit)
+{
+    report::AllowOpeningFiles(false);
+    constexpr int kPages = 9000;
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= kPages; ++i)
+        rows.push_back({QStringLiteral("Folha %1").arg(i)});
+    auto t = rt::Table({{"NOME", db::FieldType::String, 20}}, rows);
+    Report r;
+    r.LoadFromJson(R"json({
+      "name": "Folhas", "page": {"size": "A4", "margins": {"top": 10, "bottom": 10, "left": 10, "right": 10}},
+      "pipeline": "T",
+      "bands": {"detail": {"height": 270, "components": [{"type": "dbtext", "field": "NOME", "width": 60, "height": 6}]}}
+    })json");
+    r.SetPipeline("T", t.get());
+    r.Pdf.PdfA = true;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("folhas.pdf");
+    r.Device = report::Device::File;
+    r.FileName = path;
+    r.Print();
+
+    // a reader walks the tree to every page
+    const QString sizes = rt::Output("pdfinfo", {"-f", "1", "-l", QString::number(kPages), path});
+    EXPECT_EQ(sizes.count(QRegularExpression("Page +\\d+ size: +595(\\.\\d+)? x 842")), kPages);
+    for (int page : {1, 64, 65, 4097, kPages}) {
+        const QString n = QString::number(page);
+        EXPECT_EQ(rt::Output("pdftotext", {"-f", n, "-l", n, path, "-"}).trimmed(), "Folha " + n);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    int largest = 0, nodes = 0;
+    for (auto it = QRegularExpression(R"(/Kids \[([^\]]*)\])").globalMatch(QString::fromLatin1(pdf)); it.hasNext(); ++nodes)
+        largest = std::max(largest, int(it.next().captured(1).count(" R")));
+    EXPECT_GT(nodes, 1);
+    EXPECT_LT(largest, 8191);
+}
+
 TEST(ReportOutput, XlsxHoldsTextsAndAmountsAsNumbers)
 {
     report::AllowOpeningFiles(false);
