@@ -176,6 +176,41 @@ int declaredWidth(const OpenTypeFont& t, quint16 glyph)
     return int(std::lround(t.Advance(glyph) * 1000.0 / t.UnitsPerEm()));
 }
 
+// The characters a line of text shows, as the painter's engine shapes it, one call of `show` a
+// character: control characters as blanks; a soft hyphen only at the end of the line, as a hyphen
+// (the word was broken there), nowhere else; a letter and the accents that follow it as the
+// character they compose to. An accent that composes to nothing is passed on as it is: such a text
+// is left to the painter (see covers).
+template <class Show>
+void shownCharacters(const QString& text, Show&& show)
+{
+    const QChar* c = text.constData();
+    qsizetype n = text.size();
+    QString composed;
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i].unicode() >= 0x300 && c[i].isMark()) {
+            composed = text.normalized(QString::NormalizationForm_C);
+            c = composed.constData();
+            n = composed.size();
+            break;
+        }
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t u = c[i].unicode();
+        if (c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(c[i], c[i + 1]);
+            ++i;
+        }
+        if (u < 0x20) {
+            u = 0x20;
+        } else if (u == 0xad) {
+            if (i + 1 < n)
+                continue;
+            u = u'-';
+        }
+        show(u);
+    }
+}
+
 // A font of the page list as the pages use it.
 struct PdfFont {
     const OpenTypeFont* tables = nullptr;
@@ -290,27 +325,21 @@ private:
 
     void text(const PageItem& it)
     {
+        // an empty line draws nothing, and its font may be one no page draws with (no face)
+        if (it.text.isEmpty())
+            return;
         const PdfFont& f = fonts_[it.font];
         const OpenTypeFont& t = *f.tables;
         std::vector<char>& used = use_.used[size_t(f.face)];
         std::vector<char32_t>& unicode = use_.unicode[size_t(f.face)];
         glyphs_.clear();
-        const QChar* c = it.text.constData();
-        const qsizetype n = it.text.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            char32_t u = c[i].unicode();
-            if (c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate()) {
-                u = QChar::surrogateToUcs4(c[i], c[i + 1]);
-                ++i;
-            }
-            if (u < 0x20)
-                u = 0x20;
+        shownCharacters(it.text, [&](char32_t u) {
             const quint16 g = t.Glyph(u);
             glyphs_.push_back(g);
             used[g] = 1;
             if (!unicode[g])
                 unicode[g] = u;
-        }
+        });
         if (glyphs_.empty())
             return;
         // Positions as the painter's engine places glyphs at its 1200 dpi: every advance and kerning
@@ -559,21 +588,17 @@ void writeFont(PdfFile& file, const PdfFace& f, int index, const std::vector<cha
     file.Stream(cidSet, "/Filter /FlateDecode\n", deflated(set));
 }
 
-// Whether the font has a glyph for every character of `text` (control characters print as blanks).
+// Whether this writer draws `text` as the painter does: the font has a glyph for every character
+// it shows, and none of them is an accent to place over the letter before it (the painter places
+// it from the font's positioning tables).
 bool covers(const OpenTypeFont& font, const QString& text)
 {
-    const QChar* c = text.constData();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t u = c[i].unicode();
-        if (c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate()) {
-            u = QChar::surrogateToUcs4(c[i], c[i + 1]);
-            ++i;
-        }
-        if (u >= 0x20 && font.Glyph(u) == 0)
-            return false;
-    }
-    return true;
+    bool all = true;
+    shownCharacters(text, [&](char32_t u) {
+        if (font.Glyph(u) == 0 || (u >= 0x300 && QChar::isMark(u)))
+            all = false;
+    });
+    return all;
 }
 
 QByteArray iccProfile()

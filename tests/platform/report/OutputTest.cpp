@@ -206,13 +206,13 @@ TEST(ReportOutput, MetadataStaysWellFormedWhateverTheTitleHolds)
 namespace {
 
 // The pages printed to "impresso.pdf" through Qt's painter and written to "gravado.pdf" in `dir`.
-void printAndWrite(Fixture& f, const PageList& pages, const QTemporaryDir& dir)
+void printAndWrite(const Report& r, const PageList& pages, const QTemporaryDir& dir)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("impresso.pdf"));
-    f.report.PrintToPrinter(pages, printer);
-    f.report.WriteFile(pages, dir.filePath("gravado.pdf"), report::FileFormat::Pdf);
+    r.PrintToPrinter(pages, printer);
+    r.WriteFile(pages, dir.filePath("gravado.pdf"), report::FileFormat::Pdf);
 }
 
 }  // namespace
@@ -226,7 +226,7 @@ TEST(ReportOutput, PrinterGetsTheSamePagesAsTheWrittenPdf)
     Fixture f(150);
     const PageList pages = f.report.Paginate();
     ASSERT_GE(pages.pages.size(), 3u);
-    printAndWrite(f, pages, dir);
+    printAndWrite(f.report, pages, dir);
     const QString text = test::PdfText(dir.filePath("impresso.pdf"));
     EXPECT_TRUE(text.contains("MUNICIPIO: SÃO JOÃO DO OESTE")) << text.toStdString();
     EXPECT_TRUE(text.contains("50.061.703,00"));  // 50 times the three amounts
@@ -241,11 +241,84 @@ TEST(ReportOutput, CharactersTheFontLacksAreWrittenAsThePainterDrawsThem)
     QTemporaryDir dir;
     Fixture f;
     f.report.Get<report::Label>("CLI1").Caption = QStringLiteral("MUNICIPIO: SÃO JOÃO DO OESTE 市政府 \U0001D49C");
-    printAndWrite(f, f.report.Paginate(), dir);
+    printAndWrite(f.report, f.report.Paginate(), dir);
     const QString text = test::PdfText(dir.filePath("gravado.pdf"));
     EXPECT_TRUE(text.contains("SÃO JOÃO DO OESTE")) << text.toStdString();
     EXPECT_EQ(text, test::PdfText(dir.filePath("impresso.pdf")));
     EXPECT_TRUE(rt::Output("pdfinfo", {"-meta", dir.filePath("gravado.pdf")}).contains("<pdfaid:part>1</pdfaid:part>"));
+}
+
+namespace {
+
+// The words of a PDF as a reader finds them, with where each begins and ends on its page (points).
+struct Word {
+    QString text;
+    double left, right, top;
+};
+
+std::vector<Word> wordsOf(const QString& path)
+{
+    std::vector<Word> out;
+    const QString html = rt::Output("pdftotext", {"-bbox", path, "-"});
+    const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back({m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
+    }
+    return out;
+}
+
+}  // namespace
+
+// Characters the painter's engine shapes: a soft hyphen shows only where the line ends, a letter
+// followed by its accents is the accented letter, accents with no such letter are placed by the
+// painter; an empty line may be in a font of its own. The written file reads as the printed one,
+// word for word, each word where the printer puts it (centred and right-aligned lines measured alike).
+TEST(ReportOutput, ShapedCharactersAreWrittenAsThePainterDrawsThem)
+{
+    struct Case {
+        const char16_t* text;
+        report::Align align;
+        const char* reads;
+    };
+    const Case cases[] = {
+        {u"Santa Au\u00ADrora do Sul", report::Align::Center, "Santa Aurora do Sul"},
+        {u"Santa Au\u00ADrora", report::Align::Right, "Santa Aurora"},
+        {u"Jose\u0301 da Conceic\u0327a\u0303o", report::Align::Center, "José da Conceição"},
+        {u"Au\u00AD", report::Align::Right, "Au-"},
+        {u"Ox\u0301 Aq\u0323", report::Align::Center, nullptr},  // no such letters
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        Report r;
+        r.LoadFromJson(R"json({
+          "name": "Texto", "page": {"size": "A4", "margins": {"top": 10, "bottom": 10, "left": 10, "right": 10}},
+          "bands": {"detail": {"height": 30, "components": [
+            {"type": "label", "name": "linha", "left": 20, "top": 5, "width": 150, "height": 6,
+             "font": {"family": "Arial", "size": 12}},
+            {"type": "label", "caption": "\n", "left": 20, "top": 15, "width": 50, "height": 8,
+             "font": {"family": "Courier New", "size": 9, "italic": true}}]}}})json");
+        r.Get<report::Label>("linha").Caption = text;
+        r.Get<report::Label>("linha").Alignment = c.align;
+        QTemporaryDir dir;
+        printAndWrite(r, r.Paginate(), dir);
+        const std::vector<Word> printed = wordsOf(dir.filePath("impresso.pdf"));
+        const std::vector<Word> written = wordsOf(dir.filePath("gravado.pdf"));
+        QStringList reads;
+        for (const Word& w : written)
+            reads << w.text;
+        if (c.reads) {
+            EXPECT_EQ(reads.join(u' '), QString::fromUtf8(c.reads));
+        }
+        ASSERT_EQ(written.size(), printed.size()) << reads.join(u' ').toStdString();
+        for (size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(written[i].text, printed[i].text);
+            EXPECT_NEAR(written[i].left, printed[i].left, 0.05) << written[i].text.toStdString();
+            EXPECT_NEAR(written[i].right, printed[i].right, 0.05) << written[i].text.toStdString();
+            EXPECT_NEAR(written[i].top, printed[i].top, 0.05) << written[i].text.toStdString();
+        }
+    }
 }
 
 // A file device writes the PDF while it lays the report out, letting written pages go; a second
