@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <chrono>
@@ -371,7 +372,9 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
     int e = l.end;
     while (e > l.valueBegin && isBlank(data_.at(e - 1)))
         --e;
-    return QString::fromUtf8(data_.constData() + l.valueBegin, e - l.valueBegin);
+    // as written, a leading U+FEFF too (QString::fromUtf8 would take it for a byte-order mark)
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decode(QByteArrayView(data_.constData() + l.valueBegin, e - l.valueBegin));
 }
 
 bool IniFile::SectionExists(const QString& section) const

@@ -133,6 +133,12 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherByte)
         EXPECT_EQ(read(path), c.after);
         EXPECT_EQ(ini::IniFile(path).ReadString(c.section, c.key, "?"), QString::fromUtf8(c.value));
     }
+    // a value starting with a zero-width no-break space (the byte-order mark's character) keeps it
+    const QString marked = QChar(0xFEFF) + QStringLiteral("2024");
+    write(dir.filePath("marca.ini"), "[VELD]\nano=2023\n");
+    ini::IniFile(dir.filePath("marca.ini")).WriteString("VELD", "ano", marked);
+    EXPECT_EQ(read(dir.filePath("marca.ini")), QByteArray("[VELD]\nano=\xEF\xBB\xBF" "2024\n"));
+    EXPECT_EQ(ini::IniFile(dir.filePath("marca.ini")).ReadString("VELD", "ano", "?"), marked);
     // what the NUL byte used to hide
     write(dir.filePath("nul.ini"), nul);
     EXPECT_EQ(ini::IniFile(dir.filePath("nul.ini")).ReadString("VELD", "TERMINAL_SERVICES", "N"), "S");
@@ -261,7 +267,7 @@ TEST(IniFile, NamesThatWouldNotReadBackAreRefused)
         {"analytics]\n[VELD", "ano"}, {"a]b", "k"}, {"a=b", "k"}, {" VELD", "ano"}, {"VELD\t", "ano"},
         {"", "k"}, {"linha\r", "k"}, {"VELD", "a=b"}, {"VELD", "a]b"}, {"VELD", ";ano"},
         {"VELD", "#ano"}, {"VELD", "[ano"}, {"VELD", " ano"}, {"VELD", "ano\t"}, {"VELD", "an\no"},
-        {"VELD", ""}, {"VELD", QString(QChar(0xD800))},
+        {"VELD", ""}, {"VELD", QString(QChar(0xD800))}, {"VELD", QChar(0xFEFF) + QStringLiteral("ano")},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE((r.section + " / " + r.key).toStdString());
