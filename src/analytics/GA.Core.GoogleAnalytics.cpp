@@ -293,9 +293,24 @@ TGoogleAnalytics::TGoogleAnalytics(const QString& AGooglePropertyID, const QStri
 
 void TGoogleAnalytics::readConfiguration()
 {
-    // Read once; a file that exists but cannot be read is neither read nor rewritten.
+    // Read once; a file that exists but cannot be read is neither read nor rewritten. A key that
+    // cannot be written is left out, and the client goes on without it.
     std::optional<ini::IniFile> file;
     guarded([&] { file.emplace(AbrirVeldIni()); });
+    // A key is written only when missing, and another program may write it meanwhile: its value is the
+    // one kept. After one failed write the others are not tried (a full disk, a file another program
+    // holds locked, stays so).
+    bool writable = true;
+    const auto writeMissing = [&](const QString& key, const QString& value) {
+        if (!writable)
+            throw rtl::EAbort();
+        try {
+            return file->WriteStringIfMissing(kSection, key, value);
+        } catch (...) {
+            writable = false;
+            throw;
+        }
+    };
     // Each key on its own: written first when missing, then read back.
     const auto seeded = [&](const QString& key, const std::function<QString()>& seed, const QString& fallback) {
         QString value;
@@ -303,7 +318,7 @@ void TGoogleAnalytics::readConfiguration()
             if (!file)
                 return;
             if (!file->ValueExists(kSection, key))
-                file->WriteString(kSection, key, seed());
+                writeMissing(key, seed());
             value = file->ReadString(kSection, key, fallback);
         });
         return value;
@@ -315,9 +330,8 @@ void TGoogleAnalytics::readConfiguration()
     guarded([&] {
         if (!file)
             return;
-        if (!file->ValueExists(kSection, QStringLiteral("first_open"))) {
+        if (!file->ValueExists(kSection, QStringLiteral("first_open")) && writeMissing(QStringLiteral("first_open"), QStringLiteral("N"))) {
             FFirstOpen = true;
-            file->WriteString(kSection, QStringLiteral("first_open"), QStringLiteral("N"));
         } else {
             FFirstOpen = file->ReadString(kSection, QStringLiteral("first_open"), QStringLiteral("S")) == QLatin1String("S");
         }

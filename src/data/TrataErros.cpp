@@ -5,10 +5,10 @@
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -113,19 +113,19 @@ QString camIniUsuario(const QString& arqIni, bool substituir, std::optional<ini:
         if (caminhoAux.isEmpty() || !QDir().mkpath(caminhoAux))
             return programFolder;
         // The copy is made from what was read (a file that is not a regular one is never
-        // copied), and never replaces an existing file.
+        // copied), appears whole or not at all (a full disk leaves none), and never replaces an
+        // existing file.
         const QString source = ini::FindFileNoCase(programFolder, arqIni);
         std::optional<ini::IniFile> other;
         if (source != shared->FileName())
             other.emplace(source);
         const ini::IniFile& from = other ? *other : *shared;
-        QFile target(caminhoAux + arqIni);
-        if (!from.Loaded() || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        rtl::SafeFile target(caminhoAux + arqIni);
+        if (!from.Loaded() || !target.open(QIODevice::WriteOnly))
             return programFolder;
-        if (target.write(from.Data()) != from.Data().size()) {
-            target.remove();
+        target.write(from.Data());
+        if (!target.commitNew())
             return programFolder;
-        }
     }
     if (terminalServices)
         return existsNoCase(caminhoAux, arqIni) ? caminhoAux : programFolder;

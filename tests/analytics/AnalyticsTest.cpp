@@ -484,6 +484,23 @@ TEST_F(AnalyticsTest, FirstUseKeepsEveryOtherByteOfTheConfiguration)
     }
 }
 
+// Where the keys cannot be written (here the file would pass the size the program reads), the client
+// goes on without them: the file stays as it was and the hits still go out.
+TEST_F(AnalyticsTest, FirstUseGoesOnWhenItsKeysCannotBeWritten)
+{
+    QByteArray full = "[VELD]\nano=2024\n;";
+    full += QByteArray(int(ini::IniFile::MaxSize) - full.size() - 1, 'x') + '\n';
+    writeFile(VeldIniPath(), full);
+    const IGoogleAnalyticsPtr c = client();
+    c->PageView("TFrmPrincipal", "TFrmPrincipal");
+    ASSERT_TRUE(receiver.WaitFor(1));
+    EXPECT_EQ(receiver.Requests().at(0).Param("en"), "page_view");
+    EXPECT_EQ(receiver.Requests().at(0).Param("geoid"), ",,");
+    QFile f(VeldIniPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == full);
+}
+
 TEST_F(AnalyticsTest, AMalformedSectionNeverStopsTheClient)
 {
     writeFile(VeldIniPath(), "[VELD]\nano=2024\n[analytics\ncidade\n=Recife\n\x01\x02\xff lixo\n[analytics]\nestado\n");

@@ -12,8 +12,10 @@
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -121,6 +123,33 @@ TEST_F(Paths, PerUserCopy)
             EXPECT_FALSE(QFile::exists(userFolder + "VELD.INI")) << c.ts;
         }
     }
+}
+
+// A copy that cannot be written whole (a write limit stands for a full disk; the file is smaller than
+// any write buffer, so only the last flush fails) is not made: the shared file is used, and a later
+// start makes the copy.
+TEST_F(Paths, PerUserCopyIsMadeWholeOrNotAtAll)
+{
+    QTemporaryDir appdata;
+    qputenv("APPDATA", appdata.path().toUtf8());
+    ini({{"ano", "2023"}, {"TERMINAL_SERVICES", "S"}, {"Caminho_Base_Dados", qPrintable(QString(10 * 1024, u'x'))}});
+    verificaAppException();  // made here, not in the child
+    const QString userFolder = appdata.path() + "/Tarquend/VELD_8/";
+    const int status = test::InChild(
+        [] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4 * 1024, 4 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        [] { return camIniUsuario("VELD.INI", false) == ProgramFolder(); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(QDir(userFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(camIniUsuario("VELD.INI", false), userFolder);
+    QFile copy(userFolder + "VELD.INI");
+    QFile shared(dir.filePath("VELD.INI"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && shared.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll() == shared.readAll());
+    qunsetenv("APPDATA");
 }
 
 TEST(StatusConexao, TrueForAnOpenableDatabaseFalseOtherwise)

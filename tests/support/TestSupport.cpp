@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include <arpa/inet.h>
+#include <grp.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -217,6 +218,37 @@ Installation::Installation(const QStringList& accountingScripts, const QString& 
     ini.WriteString("VELD", "SO_Servidor", "LINUX");
     ini.WriteString("VELD", "Caminho_Base_Dados", dir_.path() + "/VELD_8/DADOS/");
     ini.WriteString("VELD", "TERMINAL_SERVICES", "N");
+}
+
+void BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups)
+{
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+        ::_exit(2);
+}
+
+QByteArray AccessList(int owner, int group, int other, const std::vector<uid_t>& readers)
+{
+    // version 2, then entries of (tag, permissions, id) in little-endian order, sorted by tag and id
+    QByteArray out;
+    const auto put = [&out](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xff);
+    };
+    const auto entry = [&put](quint16 tag, int permissions, quint32 id) {
+        put(tag, 2);
+        put(quint32(permissions), 2);
+        put(id, 4);
+    };
+    const quint32 none = 0xffffffffu;
+    put(2, 4);
+    entry(0x01, owner, none);
+    for (const uid_t reader : readers)
+        entry(0x02, 4, reader);
+    entry(0x04, group, none);
+    if (!readers.empty())
+        entry(0x10, group | 4, none);  // the mask
+    entry(0x20, other, none);
+    return out;
 }
 
 QString Installation::programFolder() const

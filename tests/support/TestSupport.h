@@ -2,9 +2,15 @@
 // Helpers shared by the tests: regional settings, temporary folders, fixture databases and the
 // local Firebird server started by scripts/firebird-server.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace db {
 class SqlConnection;
@@ -94,6 +100,29 @@ int Run(const QString& program, const QStringList& args, QString* output = nullp
 QString PdfText(const QString& path);
 QString PdfWords(const QString& path);
 QString PdfInfo(const QString& path);
+
+// Runs `body` in a child process, after `prepare` (also in the child: a user to become, a limit to
+// set), and returns the child's status: 0 when body returned true, 128 + the signal that ended it.
+template <class Prepare, class Body>
+int InChild(Prepare prepare, Body body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        prepare();
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// In a child process of root: becomes user `uid` with group `gid` and the further `groups`; the
+// child ends with status 2 when it cannot.
+void BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups = {});
+
+// An access-control list as the kernel keeps it (the value of "system.posix_acl_access"): the
+// permissions (0 to 7) of the owner, the group and the others, and read permission for `readers`.
+QByteArray AccessList(int owner, int group, int other, const std::vector<uid_t>& readers);
 
 }  // namespace test
 

@@ -1,17 +1,21 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +25,9 @@ namespace {
 
 const char kBom[] = "\xEF\xBB\xBF";
 
+// How long a reader or a writer waits for another copy of the program to finish its change.
+constexpr std::chrono::milliseconds kLockWait(10000);
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -29,6 +36,239 @@ bool isBlank(char c)
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Takes a lock on `fd` (LOCK_SH or LOCK_EX), waiting kLockWait at most. False when another program
+// held it all that time; where the filesystem has no locks there is nothing to wait for.
+bool lock(int fd, int operation)
+{
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    std::chrono::milliseconds pause(1);
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+}
+
+// Reads the open file into `data` when it is a regular file of at most MaxSize bytes, with a shared
+// lock when `shared` (a reader; a writer holds its own). The reason, naming the file, when it cannot.
+QString readAll(int fd, const QString& fileName, bool shared, QByteArray& data)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return QStringLiteral("O arquivo de configuração \"%1\" não pôde ser lido (%2).").arg(fileName, systemError(errno));
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("O arquivo de configuração \"%1\" não é um arquivo comum e não foi lido.").arg(fileName);
+    if (st.st_size > IniFile::MaxSize)
+        return QStringLiteral("O arquivo de configuração \"%1\" tem mais de 1 MB e não foi lido.").arg(fileName);
+    // A writer that keeps the lock too long is not waited for: the file is read as it is.
+    if (shared)
+        lock(fd, LOCK_SH);
+    // At most one byte past the limit: a file that grows while it is read is refused too.
+    data.resize(IniFile::MaxSize + 1);
+    qint64 got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::pread(fd, data.data() + got, size_t(data.size() - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            data.clear();
+            return QStringLiteral("O arquivo de configuração \"%1\" não pôde ser lido (%2).").arg(fileName, systemError(errno));
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    data.truncate(int(got));
+    if (got > IniFile::MaxSize) {
+        data.clear();
+        return QStringLiteral("O arquivo de configuração \"%1\" tem mais de 1 MB e não foi lido.").arg(fileName);
+    }
+    return QString();
+}
+
+QString writeFailure(const QString& fileName, const QString& cause)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\" (%2).").arg(fileName, cause);
+}
+
+// A section or key name is written only where it reads back as the same name.
+void checkName(const QString& name, const QString& what)
+{
+    const bool readsBack = !name.isEmpty() && name == name.trimmed() && !name.contains(u'\n') && !name.contains(u'\r') &&
+                           !name.contains(u']') && !name.contains(u'=') && !name.startsWith(u';') &&
+                           !name.startsWith(u'#') && !name.startsWith(u'[') && QString::fromUtf8(name.toUtf8()) == name;
+    if (!readsBack)
+        throw rtl::Exception(QStringLiteral("\"%1\" não serve como nome de %2 do arquivo de configuração: o nome não pode "
+                                            "ser vazio, ter \"]\", \"=\", quebra de linha ou espaço nas pontas, nem começar "
+                                            "com \";\", \"#\" ou \"[\".")
+                                 .arg(name, what));
+}
+
+bool writeAt(int fd, const char* data, qint64 len, qint64 at, int& error)
+{
+    while (len > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(len), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;  // nothing taken and no error: the device is full
+            return false;
+        }
+        data += n;
+        len -= n;
+        at += n;
+    }
+    return true;
+}
+
+bool truncateTo(int fd, qint64 size, int& error)
+{
+    while (::ftruncate(fd, off_t(size)) != 0) {
+        if (errno != EINTR) {
+            error = errno;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool syncFile(int fd, int& error)
+{
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS)
+        return true;
+    error = errno;
+    return false;
+}
+
+// The configuration file opened for one change: locked against the program's other readers and
+// writers and read again under the lock. A file made here and never written is removed again.
+class Change {
+public:
+    explicit Change(const QString& fileName) : fileName_(fileName), path_(QFile::encodeName(fileName)) {}
+    ~Change();
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+    void open();
+    const QByteArray& data() const { return data_; }
+    void write(const QByteArray& out);
+
+private:
+    bool isNamed() const;
+    void writeInPlace(const QByteArray& out);
+
+    QString fileName_;
+    QByteArray path_;
+    QByteArray data_;
+    int fd_ = -1;
+    bool created_ = false;
+    bool written_ = false;
+};
+
+Change::~Change()
+{
+    if (fd_ < 0)
+        return;
+    // Removed while still locked: a writer waiting for it sees that and starts again.
+    if (created_ && !written_ && isNamed())
+        ::unlink(path_.constData());
+    ::close(fd_);
+}
+
+// Whether the locked file is still the one the name gives: another writer may have replaced it (by
+// a rename) or removed it while this one waited, and a change of that file would be lost.
+bool Change::isNamed() const
+{
+    struct stat mine {};
+    struct stat named {};
+    return ::fstat(fd_, &mine) == 0 && mine.st_nlink > 0 && ::stat(path_.constData(), &named) == 0 &&
+           named.st_dev == mine.st_dev && named.st_ino == mine.st_ino;
+}
+
+void Change::open()
+{
+    for (int attempt = 1;; ++attempt) {
+        const bool lastAttempt = attempt == 100;
+        created_ = false;
+        fd_ = ::open(path_.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0 && errno == ENOENT) {
+            fd_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+            created_ = fd_ >= 0;
+            if (fd_ < 0 && errno == EEXIST && !lastAttempt)
+                continue;  // made by another copy meanwhile
+        }
+        if (fd_ < 0)
+            throw rtl::Exception(writeFailure(fileName_, rtl::FileErrorText(errno)));
+        if (!lock(fd_, LOCK_EX))
+            throw rtl::Exception(writeFailure(fileName_, rtl::FileErrorText(EBUSY)));
+        if (isNamed())
+            break;
+        ::close(fd_);
+        fd_ = -1;
+        if (lastAttempt)
+            throw rtl::Exception(writeFailure(fileName_, rtl::FileErrorText(EBUSY)));
+    }
+    const QString error = readAll(fd_, fileName_, false, data_);
+    if (!error.isEmpty())
+        throw rtl::Exception(error);
+}
+
+void Change::write(const QByteArray& out)
+{
+    // A rename is all or nothing even when the program dies half-way: it is used wherever the new
+    // file is the old one to everyone. A symbolic link stays one: its target is written.
+    const QString target = QFileInfo(fileName_).canonicalFilePath();
+    rtl::SafeFile file(target.isEmpty() ? fileName_ : target);
+    if (file.open(QIODevice::WriteOnly) && file.keepsEverything()) {
+        if (file.write(out) != out.size() || !file.commit())
+            throw rtl::Exception(writeFailure(fileName_, file.errorString()));
+    } else {
+        file.cancelWriting();
+        writeInPlace(out);
+    }
+    written_ = true;
+}
+
+// The readers wait for the lock, so none of them sees the file half changed; a failure at any
+// step puts back the old bytes from the first one that changes, and the old length.
+void Change::writeInPlace(const QByteArray& out)
+{
+    const QByteArray& old = data_;
+    const qint64 oldSize = old.size();
+    const qint64 newSize = out.size();
+    qint64 from = 0;
+    while (from < oldSize && from < newSize && old.at(from) == out.at(from))
+        ++from;
+    int error = 0;
+    // The room first: where the filesystem can, a full disk fails here, before any byte changes.
+    if (newSize > oldSize && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, off_t(oldSize), off_t(newSize - oldSize)) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL && errno != EINTR)
+        throw rtl::Exception(writeFailure(fileName_, rtl::FileErrorText(errno)));
+    // What goes past the old end before what changes inside it: a failure there leaves the old
+    // bytes untouched.
+    const bool ok = (newSize <= oldSize || writeAt(fd_, out.constData() + oldSize, newSize - oldSize, oldSize, error)) &&
+                    writeAt(fd_, out.constData() + from, std::min(oldSize, newSize) - from, from, error) &&
+                    (newSize >= oldSize || truncateTo(fd_, newSize, error)) && syncFile(fd_, error);
+    if (ok)
+        return;
+    int again = 0;
+    const bool restored = writeAt(fd_, old.constData() + from, oldSize - from, from, again) &&
+                          truncateTo(fd_, oldSize, again) && syncFile(fd_, again);
+    if (restored)
+        throw rtl::Exception(writeFailure(fileName_, rtl::FileErrorText(error)));
+    throw rtl::Exception(
+        QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\" (%2), nem devolver o que ele tinha (%3): "
+                       "confira o arquivo.")
+            .arg(fileName_, rtl::FileErrorText(error), rtl::FileErrorText(again)));
 }
 
 }  // namespace
@@ -44,49 +284,26 @@ IniFile::IniFile(const QString& fileName) : fileName_(fileName)
                          .arg(fileName, systemError(errno));
         return;
     }
-    struct stat st {};
     QByteArray data;
-    if (::fstat(fd, &st) != 0) {
-        error_ = QStringLiteral("O arquivo de configuração \"%1\" não pôde ser lido (%2).").arg(fileName, systemError(errno));
-    } else if (!S_ISREG(st.st_mode)) {
-        error_ = QStringLiteral("O arquivo de configuração \"%1\" não é um arquivo comum e não foi lido.").arg(fileName);
-    } else if (st.st_size > MaxSize) {
-        error_ = QStringLiteral("O arquivo de configuração \"%1\" tem mais de 1 MB e não foi lido.").arg(fileName);
-    } else {
-        // At most one byte past the limit: a file that grows while it is read is refused too.
-        data.resize(MaxSize + 1);
-        qint64 got = 0;
-        while (got < data.size()) {
-            const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error_ = QStringLiteral("O arquivo de configuração \"%1\" não pôde ser lido (%2).")
-                             .arg(fileName, systemError(errno));
-                break;
-            }
-            if (n == 0)
-                break;
-            got += n;
-        }
-        if (error_.isEmpty() && got > MaxSize)
-            error_ = QStringLiteral("O arquivo de configuração \"%1\" tem mais de 1 MB e não foi lido.").arg(fileName);
-        data.truncate(int(got));
-    }
+    error_ = readAll(fd, fileName, true, data);
     ::close(fd);
-    if (!error_.isEmpty())
-        return;
-    data_ = data;
-    loaded_ = true;
-    parse();
+    if (error_.isEmpty())
+        adopt(data);
 }
 
-void IniFile::parse()
+void IniFile::adopt(const QByteArray& data)
 {
-    lines_.clear();
-    const char* d = data_.constData();
-    const int n = int(data_.size());
-    int pos = data_.startsWith(kBom) ? 3 : 0;
+    data_ = data;
+    lines_ = parse(data_);
+    loaded_ = true;
+}
+
+std::vector<IniFile::Line> IniFile::parse(const QByteArray& data)
+{
+    std::vector<Line> lines;
+    const char* d = data.constData();
+    const int n = int(data.size());
+    int pos = data.startsWith(kBom) ? 3 : 0;
     while (pos < n) {
         Line l;
         l.begin = pos;
@@ -126,17 +343,18 @@ void IniFile::parse()
                     ++l.valueBegin;
             }
         }
-        lines_.push_back(std::move(l));
-        pos = lines_.back().next;
+        lines.push_back(std::move(l));
+        pos = lines.back().next;
     }
+    return lines;
 }
 
-int IniFile::findKey(const QString& section, const QString& key) const
+int IniFile::findKey(const std::vector<Line>& lines, const QString& section, const QString& key)
 {
     // Lines before the first section belong to the section without a name.
     bool inSection = section.isEmpty();
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const Line& l = lines_[i];
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
         if (l.kind == Kind::Section)
             inSection = l.name.compare(section, Qt::CaseInsensitive) == 0;
         else if (inSection && l.kind == Kind::Key && l.name.compare(key, Qt::CaseInsensitive) == 0)
@@ -147,14 +365,16 @@ int IniFile::findKey(const QString& section, const QString& key) const
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const
 {
-    const int at = findKey(section, key);
+    const int at = findKey(lines_, section, key);
     if (at < 0)
         return fallback;
     const Line& l = lines_[size_t(at)];
     int e = l.end;
     while (e > l.valueBegin && isBlank(data_.at(e - 1)))
         --e;
-    return QString::fromUtf8(data_.constData() + l.valueBegin, e - l.valueBegin);
+    // as written, a leading U+FEFF too (QString::fromUtf8 would take it for a byte-order mark)
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decode(QByteArrayView(data_.constData() + l.valueBegin, e - l.valueBegin));
 }
 
 bool IniFile::SectionExists(const QString& section) const
@@ -167,7 +387,7 @@ bool IniFile::SectionExists(const QString& section) const
 
 bool IniFile::ValueExists(const QString& section, const QString& key) const
 {
-    return findKey(section, key) >= 0;
+    return findKey(lines_, section, key) >= 0;
 }
 
 QStringList IniFile::ReadSection(const QString& section) const
@@ -185,71 +405,84 @@ QStringList IniFile::ReadSection(const QString& section) const
     return out;
 }
 
-QByteArray IniFile::lineBreak() const
+QByteArray IniFile::edited(const QByteArray& data, const std::vector<Line>& lines, const QString& section,
+                           const QString& key, const QByteArray& value)
 {
     // The file's own line end (that of its first line); a new file gets the system's.
-    for (const Line& l : lines_)
-        if (l.next > l.end)
-            return data_.mid(l.end, l.next - l.end);
-    return QByteArrayLiteral("\n");
+    QByteArray br = QByteArrayLiteral("\n");
+    for (const Line& l : lines)
+        if (l.next > l.end) {
+            br = data.mid(l.end, l.next - l.end);
+            break;
+        }
+    if (const int at = findKey(lines, section, key); at >= 0) {
+        // The line keeps everything up to its value, and its line end.
+        const Line& l = lines[size_t(at)];
+        return data.left(l.valueBegin) + value + data.mid(l.end);
+    }
+    const QByteArray entry = key.toUtf8() + '=' + value;
+    int header = -1;
+    for (size_t i = 0; i < lines.size() && header < 0; ++i)
+        if (lines[i].kind == Kind::Section && lines[i].name.compare(section, Qt::CaseInsensitive) == 0)
+            header = int(i);
+    if (header >= 0) {
+        // After the section's last line that is not blank or a comment: comments and blank
+        // lines before the next section stay with it.
+        size_t last = size_t(header);
+        for (size_t i = last + 1; i < lines.size() && lines[i].kind != Kind::Section; ++i)
+            if (lines[i].kind != Kind::Blank && lines[i].kind != Kind::Comment)
+                last = i;
+        const Line& l = lines[last];
+        if (l.next == l.end)  // the file's last line, without a line end
+            return data + br + entry;
+        return data.left(l.next) + entry + br + data.mid(l.next);
+    }
+    QByteArray out = data;
+    if (!lines.empty()) {
+        const Line& l = lines.back();
+        if (l.next == l.end && l.end > l.begin)
+            out += br;
+        if (l.kind != Kind::Blank)
+            out += br;
+    }
+    return out + '[' + section.toUtf8() + ']' + br + entry + br;
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    if (!error_.isEmpty())
-        throw rtl::Exception(error_);
-    if (value.contains(u'\n') || value.contains(u'\r'))
-        throw rtl::Exception(QStringLiteral("O valor de \"%1\" não pode ter quebra de linha.").arg(key));
-    const QByteArray v = value.toUtf8();
-    const QByteArray br = lineBreak();
-    QByteArray out;
-    if (const int at = findKey(section, key); at >= 0) {
-        // The line keeps everything up to its value, and its line end.
-        const Line& l = lines_[size_t(at)];
-        out = data_.left(l.valueBegin) + v + data_.mid(l.end);
-    } else {
-        const QByteArray entry = key.toUtf8() + '=' + v;
-        int header = -1;
-        for (size_t i = 0; i < lines_.size() && header < 0; ++i)
-            if (lines_[i].kind == Kind::Section && lines_[i].name.compare(section, Qt::CaseInsensitive) == 0)
-                header = int(i);
-        if (header >= 0) {
-            // After the section's last line that is not blank or a comment: comments and blank
-            // lines before the next section stay with it.
-            size_t last = size_t(header);
-            for (size_t i = last + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i)
-                if (lines_[i].kind != Kind::Blank && lines_[i].kind != Kind::Comment)
-                    last = i;
-            const Line& l = lines_[last];
-            if (l.next == l.end)  // the file's last line, without a line end
-                out = data_ + br + entry;
-            else
-                out = data_.left(l.next) + entry + br + data_.mid(l.next);
-        } else {
-            out = data_;
-            if (!lines_.empty()) {
-                const Line& l = lines_.back();
-                if (l.next == l.end && l.end > l.begin)
-                    out += br;
-                if (l.kind != Kind::Blank)
-                    out += br;
-            }
-            out += '[' + section.toUtf8() + ']' + br + entry + br;
-        }
-    }
-    save(out);
-    data_ = out;
-    loaded_ = true;
-    parse();
+    write(section, key, value, false);
 }
 
-void IniFile::save(const QByteArray& data)
+bool IniFile::WriteStringIfMissing(const QString& section, const QString& key, const QString& value)
 {
-    // Written to a temporary file and renamed, so a failed write never leaves half a file.
-    QSaveFile f(fileName_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw rtl::Exception(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\" (%2).")
-                                 .arg(fileName_, f.errorString()));
+    return write(section, key, value, true);
+}
+
+bool IniFile::write(const QString& section, const QString& key, const QString& value, bool onlyIfMissing)
+{
+    if (!error_.isEmpty())
+        throw rtl::Exception(error_);
+    checkName(section, QStringLiteral("seção"));
+    checkName(key, QStringLiteral("chave"));
+    if (value.contains(u'\n') || value.contains(u'\r'))
+        throw rtl::Exception(QStringLiteral("O valor de \"%1\" não pode ter quebra de linha.").arg(key));
+    // The file as it is now, not as it was when this object read it: another program may have
+    // written keys of its own since.
+    Change change(fileName_);
+    change.open();
+    const QByteArray& now = change.data();
+    const std::vector<Line> lines = parse(now);
+    if (onlyIfMissing && findKey(lines, section, key) >= 0) {
+        adopt(now);
+        return false;
+    }
+    const QByteArray out = edited(now, lines, section, key, value.toUtf8());
+    if (out.size() > MaxSize)
+        throw rtl::Exception(writeFailure(fileName_, QStringLiteral("o arquivo passaria de 1 MB e não seria mais lido")));
+    if (out != now)
+        change.write(out);
+    adopt(out);
+    return true;
 }
 
 QString FindFileNoCase(const QString& folder, const QString& name)

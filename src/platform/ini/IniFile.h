@@ -3,7 +3,8 @@
 //
 // The file is read once, when the object is made, so callers create one for each use and nothing
 // of the file is kept between uses. Only a regular file of at most MaxSize bytes is read; anything
-// else (a folder, a pipe, a device, a larger file) is left unread and Error() says why.
+// else (a folder, a pipe, a device, a larger file) is left unread and Error() says why. A reader
+// waits (a few seconds at most) while another copy of the program changes the file.
 //
 // Reading follows the Windows rules: a line "[name]" opens a section, "key=value" gives a key
 // (blanks around both trimmed), lines starting with ";" or "#" are comments, and of a key written
@@ -11,9 +12,14 @@
 //
 // Writing one key changes that key's line, or adds one to its section (or the section at the end
 // of the file), and keeps every other byte of the file as it was: line ends, a byte-order mark,
-// comments, unknown lines, order, duplicates. The new content replaces the file atomically
-// (temporary file and rename in the same folder). A file that exists but could not be read is
-// never rewritten.
+// comments, unknown lines, order, duplicates. The file is read again for each write, under a lock
+// that the program's other copies respect, so that no writer drops the keys of another; the object
+// then holds the file as written. The file stays the same file to everyone: where a new file can
+// have its owner, group, permission bits and access-control lists and it has no other name (hard
+// link), the new content replaces it atomically (temporary file and rename in the same folder);
+// otherwise (a file of another user, a folder without write permission) the file is changed in
+// place, the old bytes kept in memory and put back when any step fails. A file that exists but
+// could not be read is never rewritten, and neither is one the write would take past MaxSize.
 
 #include <QByteArray>
 #include <QString>
@@ -42,9 +48,14 @@ public:
     bool ValueExists(const QString& section, const QString& key) const;
     QStringList ReadSection(const QString& section) const;  // the keys of a section, in file order
 
-    // Raises rtl::Exception when the file was not read (Error()) or cannot be written, and for a
-    // value holding a line break (it would make lines of its own).
+    // Raises rtl::Exception (Portuguese, naming the file and the cause) when the file was not read
+    // (Error()) or cannot be written, for a value holding a line break (it would make lines of its
+    // own) and for a section or key name that would not read back as the same name: empty, holding a
+    // line break, "]" or "=", with blanks at its ends, or starting with ";", "#" or "[".
     void WriteString(const QString& section, const QString& key, const QString& value);
+    // The same, only when the file (as it is under the lock) has no such key; false, and the object
+    // holds the file as it is, when it has one.
+    bool WriteStringIfMissing(const QString& section, const QString& key, const QString& value);
 
     // The bytes as read (or as last written).
     const QByteArray& Data() const { return data_; }
@@ -59,11 +70,14 @@ private:
         QString name;        // section or key, trimmed
         int valueBegin = 0;  // a key's value: from the first non-blank after "="
     };
-    void parse();
+    static std::vector<Line> parse(const QByteArray& data);
     // Index of the key's line (the first in the section), or -1.
-    int findKey(const QString& section, const QString& key) const;
-    QByteArray lineBreak() const;
-    void save(const QByteArray& data);
+    static int findKey(const std::vector<Line>& lines, const QString& section, const QString& key);
+    // `data` (parsed as `lines`) with the key written.
+    static QByteArray edited(const QByteArray& data, const std::vector<Line>& lines, const QString& section,
+                             const QString& key, const QByteArray& value);
+    bool write(const QString& section, const QString& key, const QString& value, bool onlyIfMissing);
+    void adopt(const QByteArray& data);
 
     QString fileName_;
     QByteArray data_;

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace rtl {
@@ -53,6 +55,85 @@ bool writeAll(int fd, const char* data, qint64 len, int& error)
     return true;
 }
 
+// The names of a file's extended attributes, through `list` (listxattr or flistxattr with the file bound);
+// none where the filesystem has none, nothing when they cannot be read.
+template <class List>
+std::optional<QList<QByteArray>> attributeNames(List list)
+{
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0 && (errno == ENOTSUP || errno == ENOSYS))
+            return QList<QByteArray>();
+        if (size <= 0)
+            return size == 0 ? std::optional<QList<QByteArray>>(QList<QByteArray>()) : std::nullopt;
+        QByteArray names(size, '\0');
+        const ssize_t got = list(names.data(), size_t(size));
+        if (got < 0 && errno == ERANGE)  // more names meanwhile
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        QList<QByteArray> out;
+        for (const QByteArray& name : names.left(got).split('\0'))
+            if (!name.isEmpty())
+                out << name;
+        return out;
+    }
+}
+
+// One attribute's value, through `get` (getxattr or fgetxattr with the file and the name bound).
+template <class Get>
+std::optional<QByteArray> attributeValue(Get get)
+{
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        QByteArray value(size, '\0');
+        const ssize_t got = size == 0 ? 0 : get(value.data(), size_t(size));
+        if (got < 0 && errno == ERANGE)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        value.truncate(got);
+        return value;
+    }
+}
+
+// Gives the temporary file `fd` the owner, group and extended attributes of `target` (described by
+// `st`), as far as the user may. True when all of them are the same now and the target has no other
+// name. The permission bits come after (a change of owner may clear some of them).
+bool takeOwnerAndAttributes(int fd, const QByteArray& target, const struct stat& st)
+{
+    bool kept = st.st_nlink == 1;
+    struct stat own {};
+    if (::fstat(fd, &own) != 0)
+        return false;
+    if ((own.st_uid != st.st_uid || own.st_gid != st.st_gid) && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        kept = false;
+        // at least the group, so that its members can still do what they did with the old file
+        if (own.st_gid != st.st_gid)
+            (void)::fchown(fd, uid_t(-1), st.st_gid);
+    }
+    const char* path = target.constData();
+    const auto theirs = attributeNames([&](char* b, size_t n) { return ::listxattr(path, b, n); });
+    const auto ours = attributeNames([&](char* b, size_t n) { return ::flistxattr(fd, b, n); });
+    if (!theirs || !ours)
+        return false;
+    // what the folder gave the new file (a default access-control list) and the old one did not have
+    for (const QByteArray& name : *ours)
+        if (!theirs->contains(name) && ::fremovexattr(fd, name.constData()) != 0)
+            kept = false;
+    for (const QByteArray& name : *theirs) {
+        const auto value = attributeValue([&](char* b, size_t n) { return ::getxattr(path, name.constData(), b, n); });
+        const auto mine = attributeValue([&](char* b, size_t n) { return ::fgetxattr(fd, name.constData(), b, n); });
+        if (!value)
+            kept = false;
+        else if (mine != value && ::fsetxattr(fd, name.constData(), value->constData(), size_t(value->size()), 0) != 0)
+            kept = false;
+    }
+    return kept;
+}
+
 }  // namespace
 
 QString FileErrorText(int error)
@@ -77,6 +158,8 @@ QString FileErrorText(int error)
         return QStringLiteral("o caminho passa por algo que não é uma pasta");
     case EISDIR:
         return QStringLiteral("há uma pasta com esse nome");
+    case EEXIST:
+        return QStringLiteral("já existe um arquivo com esse nome");
     case ENAMETOOLONG:
         return QStringLiteral("nome de arquivo longo demais");
     case EIO:
@@ -115,16 +198,22 @@ bool SafeFile::open(OpenMode mode)
     }
     fd_ = fd;
     temp_ = QFile::decodeName(pattern);
-    // The target's permission bits stay; a new file gets what any program would give it.
+    // The target's owner, group, attributes and permission bits stay; a new file gets what any program
+    // would give it.
     struct stat st {};
     const QByteArray target = QFile::encodeName(path_);
-    const mode_t mode_bits = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777)
-                                                                                         : (0666 & ~currentUmask());
+    const bool replacing = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    keepsEverything_ = !replacing || takeOwnerAndAttributes(fd_, target, st);
+    const mode_t mode_bits = replacing ? (st.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd_, mode_bits) != 0) {
         fail(errno);
         discard();
         return false;
     }
+    struct stat made {};
+    if (replacing && (::fstat(fd_, &made) != 0 || made.st_uid != st.st_uid || made.st_gid != st.st_gid ||
+                      (made.st_mode & 07777) != mode_bits))
+        keepsEverything_ = false;  // a set-group-ID bit the user may not give, for one
     buffer_.clear();
     buffer_.reserve(kBufferSize);
     QIODevice::open(mode | Unbuffered);
@@ -165,6 +254,16 @@ bool SafeFile::flushBuffer()
 
 bool SafeFile::commit()
 {
+    return finish(true);
+}
+
+bool SafeFile::commitNew()
+{
+    return finish(false);
+}
+
+bool SafeFile::finish(bool replace)
+{
     if (fd_ < 0) {
         if (errno_ == 0)
             setErrorString(QStringLiteral("o arquivo não foi aberto"));
@@ -182,10 +281,23 @@ bool SafeFile::commit()
         ok = false;
     }
     const QByteArray temp = QFile::encodeName(temp_);
-    if (ok && std::rename(temp.constData(), QFile::encodeName(path_).constData()) != 0) {
+    const QByteArray target = QFile::encodeName(path_);
+    bool linked = false;  // put in place under a second name: the temporary one is still there
+    if (ok && replace && std::rename(temp.constData(), target.constData()) != 0) {
         fail(errno);
         ok = false;
     }
+    if (ok && !replace && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
+        // a filesystem that cannot rename so: a second name given and the first one taken away does the same
+        linked = (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) &&
+                 ::link(temp.constData(), target.constData()) == 0;
+        if (!linked) {
+            fail(errno);
+            ok = false;
+        }
+    }
+    if (!ok || linked)
+        ::unlink(temp.constData());
     if (ok) {
         // the rename itself reaches the disk with the folder
         const int dir = ::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -193,8 +305,6 @@ bool SafeFile::commit()
             ::fsync(dir);
             ::close(dir);
         }
-    } else {
-        ::unlink(temp.constData());
     }
     temp_.clear();
     QIODevice::close();

@@ -2,8 +2,10 @@
 // A file written in full or not at all.
 //
 // The bytes go to a temporary file in the target's folder. commit() puts it in place only when every
-// write, the final flush, the sync and the close succeeded; then it renames it over the target, which
-// keeps the previous file's permission bits (a new file gets the usual ones, 0666 less the umask).
+// write, the final flush, the sync and the close succeeded; then it renames it over the target. The
+// temporary file gets the previous file's permission bits, and its owner, group and extended attributes
+// (the access-control lists among them) as far as the user may give them: root always, the owner its
+// own groups. A new file gets what any program would give it (0666 less the umask).
 // On any failure, and when the object goes away without a commit, the temporary file is removed and
 // the previous file stays exactly as it was. errorString() then names the cause in the words a user
 // reads ("disco cheio", "sem permissão", ...), without the file's name.
@@ -34,6 +36,13 @@ public:
     // Flushes, syncs and renames over the target. False, with errorString(), when anything failed; the
     // temporary file is gone either way and the object is closed.
     bool commit();
+    // The same for a file that must not exist yet: fails with EEXIST, changing nothing, when one does.
+    bool commitNew();
+    // Whether the file put in place will be, to everyone but its content, the file it replaces: the same
+    // owner, group, permission bits and extended attributes, and no other name (a hard link) left with
+    // the old text. True for a new file. Known after open(); a caller to whom this matters writes in
+    // some other way when it is false.
+    bool keepsEverything() const { return keepsEverything_; }
     // Drops what was written; the target stays as it was. close() without a commit does the same.
     void cancelWriting();
     void close() override { cancelWriting(); }
@@ -51,6 +60,7 @@ protected:
 
 private:
     bool flushBuffer();
+    bool finish(bool replace);
     void fail(int error);
     void discard();
 
@@ -58,6 +68,7 @@ private:
     QString temp_;
     int fd_ = -1;
     int errno_ = 0;
+    bool keepsEverything_ = false;
     QByteArray buffer_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Exceptions.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,9 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <functional>
+#include <cstdio>
 #include <fcntl.h>
 #include <future>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -31,6 +37,30 @@ QByteArray read(const QString& path)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+QStringList filesIn(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A write that raised prints why (in a child process, where the test cannot see it otherwise).
+bool written(const std::function<void()>& write)
+{
+    try {
+        write();
+        return true;
+    } catch (const rtl::Exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return false;
+    }
 }
 
 TEST(IniFile, CaseInsensitiveAndWritesKeepTheRest)
@@ -103,6 +133,12 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherByte)
         EXPECT_EQ(read(path), c.after);
         EXPECT_EQ(ini::IniFile(path).ReadString(c.section, c.key, "?"), QString::fromUtf8(c.value));
     }
+    // a value starting with a zero-width no-break space (the byte-order mark's character) keeps it
+    const QString marked = QChar(0xFEFF) + QStringLiteral("2024");
+    write(dir.filePath("marca.ini"), "[VELD]\nano=2023\n");
+    ini::IniFile(dir.filePath("marca.ini")).WriteString("VELD", "ano", marked);
+    EXPECT_EQ(read(dir.filePath("marca.ini")), QByteArray("[VELD]\nano=\xEF\xBB\xBF" "2024\n"));
+    EXPECT_EQ(ini::IniFile(dir.filePath("marca.ini")).ReadString("VELD", "ano", "?"), marked);
     // what the NUL byte used to hide
     write(dir.filePath("nul.ini"), nul);
     EXPECT_EQ(ini::IniFile(dir.filePath("nul.ini")).ReadString("VELD", "TERMINAL_SERVICES", "N"), "S");
@@ -174,6 +210,271 @@ TEST(IniFile, OnlyRegularFilesOfSaneSizeAreRead)
     ini::IniFile atLimit(limit);
     EXPECT_TRUE(atLimit.Loaded());
     EXPECT_EQ(atLimit.ReadString("VELD", "ano", "?"), "2023");
+}
+
+// A writer works on the file as it is, not as it was read: keys another program wrote meanwhile stay,
+// and a key to be written only when missing is left as the other program wrote it.
+TEST(IniFile, AWriteWorksOnTheFileAsItIsNow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("VELD.INI");
+    write(path, "[VELD]\nano=2023\n");
+    ini::IniFile mine(path);
+    ini::IniFile(path).WriteString("analytics", "cidade", "Recife");  // another program, meanwhile
+    EXPECT_FALSE(mine.WriteStringIfMissing("analytics", "cidade", ""));
+    EXPECT_EQ(mine.ReadString("analytics", "cidade", "?"), "Recife");
+    mine.WriteString("analytics", "pais", "Brasil");
+    EXPECT_TRUE(mine.WriteStringIfMissing("analytics", "first_open", "N"));
+    EXPECT_EQ(read(path), QByteArray("[VELD]\nano=2023\n\n[analytics]\ncidade=Recife\npais=Brasil\nfirst_open=N\n"));
+    EXPECT_EQ(mine.Data(), read(path));
+}
+
+// A file at the read limit is written; a write that would take it past the limit is refused, and the
+// file stays readable.
+TEST(IniFile, AWriteThatWouldPassTheReadLimitIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("VELD.INI");
+    QByteArray text = "[VELD]\nano=2023\n;";
+    text += QByteArray(int(ini::IniFile::MaxSize) - text.size() - 1 - 4, 'x') + '\n';  // room for "x=1\n"
+    write(path, text);
+    ini::IniFile f(path);
+    f.WriteString("VELD", "x", "1");
+    const QByteArray full = read(path);
+    EXPECT_EQ(full.size(), ini::IniFile::MaxSize);
+    EXPECT_EQ(ini::IniFile(path).ReadString("VELD", "x", "?"), "1");
+    try {
+        f.WriteString("analytics", "first_open", "N");
+        ADD_FAILURE() << "written";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8("Não foi possível gravar o arquivo de configuração \"") + path +
+                                   QString::fromUtf8("\" (o arquivo passaria de 1 MB e não seria mais lido)."));
+    }
+    EXPECT_EQ(read(path), full);
+    EXPECT_TRUE(ini::IniFile(path).Loaded());
+}
+
+// A section or key is written only under a name that reads back as the same name.
+TEST(IniFile, NamesThatWouldNotReadBackAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("VELD.INI");
+    const QByteArray before = "[VELD]\nano=2023\n";
+    write(path, before);
+    const struct {
+        QString section, key;
+    } refused[] = {
+        {"analytics]\n[VELD", "ano"}, {"a]b", "k"}, {"a=b", "k"}, {" VELD", "ano"}, {"VELD\t", "ano"},
+        {"", "k"}, {"linha\r", "k"}, {"VELD", "a=b"}, {"VELD", "a]b"}, {"VELD", ";ano"},
+        {"VELD", "#ano"}, {"VELD", "[ano"}, {"VELD", " ano"}, {"VELD", "ano\t"}, {"VELD", "an\no"},
+        {"VELD", ""}, {"VELD", QString(QChar(0xD800))}, {"VELD", QChar(0xFEFF) + QStringLiteral("ano")},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE((r.section + " / " + r.key).toStdString());
+        EXPECT_THROW(ini::IniFile(path).WriteString(r.section, r.key, "2024"), rtl::Exception);
+        EXPECT_THROW(ini::IniFile(path).WriteStringIfMissing(r.section, r.key, "2024"), rtl::Exception);
+        EXPECT_EQ(read(path), before);
+    }
+    // the same characters inside a name, where they read back, are fine
+    const struct {
+        QString section, key;
+    } accepted[] = {{"a[b", "k;#["}, {"VELD", "Caminho Base"}, {QString::fromUtf8("Seção"), QString::fromUtf8("chave=")}};
+    for (const auto& a : accepted) {
+        SCOPED_TRACE((a.section + " / " + a.key).toStdString());
+        if (a.key.endsWith(u'=')) {
+            EXPECT_THROW(ini::IniFile(path).WriteString(a.section, a.key, "v"), rtl::Exception);
+            continue;
+        }
+        ini::IniFile(path).WriteString(a.section, a.key, "v");
+        EXPECT_EQ(ini::IniFile(path).ReadString(a.section, a.key, "?"), "v");
+    }
+}
+
+// The installation's VELD.INI belongs to user 1001 and group 2000 (mode 0660), and user 1005 reads it
+// through its access-control list. Whoever writes a key (root, its owner, a member of its group, in a
+// folder they may write or not), the file stays the same file to everyone.
+TEST(IniFileWriters, TheFileKeepsItsOwnerGroupModeAndAccessList)
+{
+    const struct {
+        const char* who;
+        uid_t uid;
+        std::vector<gid_t> groups;
+        mode_t folder;
+    } writers[] = {
+        {"root", 0, {}, 0755},
+        {"its owner, a member of its group", 1001, {2000}, 0777},
+        {"its owner, not a member of its group", 1001, {}, 0777},
+        {"a member of its group", 1002, {2000}, 0777},
+        {"a member of its group, in a folder it may not write", 1002, {2000}, 0755},
+    };
+    const QByteArray acl = test::AccessList(6, 6, 0, {1005});
+    const QByteArray before = "[VELD]\nano=2023\n";
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.who);
+        QTemporaryDir dir;
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), w.folder), 0);
+        const QString path = dir.filePath("VELD.INI");
+        const QByteArray name = QFile::encodeName(path);
+        write(path, before);
+        ASSERT_EQ(::chown(name.constData(), 1001, 2000), 0);
+        ASSERT_EQ(::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0), 0);
+        ASSERT_EQ(statOf(path).st_mode & 07777, 0660u);
+
+        const int status = test::InChild([&] { test::BecomeUser(w.uid, w.uid, w.groups); },
+                                         [&] { return written([&] { ini::IniFile(path).WriteString("analytics", "first_open", "N"); }); });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(read(path), before + "\n[analytics]\nfirst_open=N\n");
+        const struct stat st = statOf(path);
+        EXPECT_EQ(st.st_uid, 1001u);
+        EXPECT_EQ(st.st_gid, 2000u);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        QByteArray now(256, '\0');
+        now.truncate(int(::getxattr(name.constData(), "system.posix_acl_access", now.data(), size_t(now.size()))));
+        EXPECT_EQ(now.toHex().toStdString(), acl.toHex().toStdString());
+        EXPECT_EQ(filesIn(dir), QStringList{"VELD.INI"});
+        // the others still read it: another member of the group, and the user of the access list
+        for (const uid_t reader : {1003u, 1005u}) {
+            const int read = test::InChild(
+                [&] { test::BecomeUser(reader, reader, reader == 1003u ? std::vector<gid_t>{2000} : std::vector<gid_t>{}); },
+                [&] {
+                    const ini::IniFile f(path);
+                    return f.ReadString("VELD", "ano", "?") == "2023" && f.ReadString("analytics", "first_open", "?") == "N";
+                });
+            EXPECT_EQ(read, 0) << "user " << reader;
+        }
+    }
+}
+
+// A second name (hard link) sees the change too; a symbolic link stays a link to the file it names.
+TEST(IniFileWriters, LinksStayLinks)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("VELD.INI");
+    const QString second = dir.filePath("copia.ini");
+    const QString shortcut = dir.filePath("atalho.ini");
+    write(path, "[VELD]\nano=2023\n");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+    ASSERT_EQ(::symlink("VELD.INI", QFile::encodeName(shortcut).constData()), 0);
+    ini::IniFile(path).WriteString("analytics", "pais", "Brasil");
+    ini::IniFile(shortcut).WriteString("analytics", "cidade", "Recife");
+    const QByteArray after = "[VELD]\nano=2023\n\n[analytics]\npais=Brasil\ncidade=Recife\n";
+    EXPECT_EQ(read(path), after);
+    EXPECT_EQ(read(second), after);
+    EXPECT_EQ(statOf(path).st_nlink, 2u);
+    EXPECT_EQ(QFileInfo(shortcut).symLinkTarget(), path);
+    EXPECT_EQ(filesIn(dir), QStringList({"VELD.INI", "atalho.ini", "copia.ini"}));
+}
+
+// Two copies of the program write keys of their own at the same moment while a third reads: no key
+// is lost and no read sees a file half written. [VELD] comes after the section written, so that every
+// change moves it. Replaced by rename, and changed in place (the file has a second name).
+TEST(IniFileWriters, ProgramsWritingAtOnceKeepEachOthersKeys)
+{
+    constexpr int rounds = 100;
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "in place" : "by rename");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("VELD.INI");
+        write(path, "[analytics]\n\n[VELD]\nano=2023\nDLL=fbclient\n");
+        if (linked) {
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("copia.ini")).constData()), 0);
+        }
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        // every child waits until all of them are made, then they start together
+        const auto start = [&](const std::function<bool()>& body) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(go[1]);
+                char c;
+                (void)!::read(go[0], &c, 1);
+                ::_exit(body() ? 0 : 1);
+            }
+            return pid;
+        };
+        std::vector<pid_t> children;
+        for (const char* prefix : {"a", "b"})
+            children.push_back(start([&, prefix] {
+                return written([&] {
+                    for (int i = 0; i < rounds; ++i)
+                        ini::IniFile(path).WriteString("analytics", prefix + QString::number(i), QString::number(i));
+                });
+            }));
+        children.push_back(start([&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            qsizetype seen = 0;
+            while (seen < 2 * rounds && std::chrono::steady_clock::now() < until) {
+                const ini::IniFile f(path);
+                const QStringList keys = f.ReadSection("analytics");
+                bool whole = f.Loaded() && f.Data().endsWith("\n\n[VELD]\nano=2023\nDLL=fbclient\n") && keys.size() >= seen;
+                for (const QString& key : keys)
+                    whole = whole && f.ReadString("analytics", key, "?") == key.mid(1);
+                if (!whole) {
+                    std::fprintf(stderr, "read:\n%s\n", f.Data().constData());
+                    return false;
+                }
+                seen = keys.size();
+            }
+            return seen == 2 * rounds;
+        }));
+        ::close(go[0]);
+        ::close(go[1]);
+        for (const pid_t pid : children) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << pid;
+        }
+        const ini::IniFile f(path);
+        for (int i = 0; i < rounds; ++i)
+            for (const char* prefix : {"a", "b"})
+                EXPECT_EQ(f.ReadString("analytics", prefix + QString::number(i), "?"), QString::number(i));
+        EXPECT_EQ(f.ReadSection("analytics").size(), 2 * rounds);
+        EXPECT_EQ(f.ReadString("VELD", "DLL", "?"), "fbclient");
+        if (linked) {
+            EXPECT_EQ(read(dir.filePath("copia.ini")), f.Data());
+        }
+        EXPECT_EQ(filesIn(dir).size(), linked ? 2 : 1);
+    }
+}
+
+// A write limit (RLIMIT_FSIZE, SIGXFSZ ignored) stands for a full disk: replaced by rename or changed
+// in place, the file stays byte for byte as it was, nothing is left beside it, and the cause is named.
+TEST(IniFileWriters, AWriteLimitLeavesTheOldFileAsItWas)
+{
+    QByteArray before = "[VELD]\nano=2023\n";
+    for (int i = 0; before.size() < 40 * 1024; ++i)
+        before += "; linha de comentário " + QByteArray::number(i) + "\n";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "in place" : "by rename");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("VELD.INI");
+        write(path, before);
+        if (linked) {
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("copia.ini")).constData()), 0);
+        }
+        const int status = test::InChild(
+            [] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{48 * 1024, 48 * 1024};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            },
+            [&] {
+                try {
+                    // a key near the top: every byte after it moves
+                    ini::IniFile(path).WriteString("VELD", "Caminho_Base_Dados", QString(20 * 1024, u'x'));
+                    return false;
+                } catch (const rtl::Exception& e) {
+                    std::fprintf(stderr, "%s\n", e.what());
+                    return e.Message() == QString::fromUtf8("Não foi possível gravar o arquivo de configuração \"") + path +
+                                              QString::fromUtf8("\" (o arquivo passou do tamanho máximo permitido).");
+                }
+            });
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(read(path) == before);
+        EXPECT_EQ(statOf(path).st_size, before.size());
+        EXPECT_EQ(filesIn(dir).size(), linked ? 2 : 1);
+        EXPECT_EQ(statOf(path).st_nlink, linked ? 2u : 1u);
+    }
 }
 
 }  // namespace

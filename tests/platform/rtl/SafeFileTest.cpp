@@ -3,6 +3,7 @@
 // behind, and a cause a user can read.
 
 #include "platform/rtl/SafeFile.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,20 +42,7 @@ QByteArray pattern(qsizetype size)
     return b;
 }
 
-// Runs `body` in a child process (after `prepare`, also in the child) and returns the child's
-// status: 0 when body returned true.
-template <class Prepare, class Body>
-int inChild(Prepare prepare, Body body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        prepare();
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using test::InChild;
 
 }  // namespace
 
@@ -111,7 +100,7 @@ TEST(SafeFile, AWriteLimitFailsTheCommitAndKeepsTheOldFile)
         const QString path = dir.filePath(QStringLiteral("q1.pdf"));
         writeFile(path, old);
         const QByteArray data = pattern(size);
-        const int status = inChild(
+        const int status = InChild(
             [] {
                 ::signal(SIGXFSZ, SIG_IGN);
                 const rlimit limit{48 * 1024, 48 * 1024};
@@ -154,7 +143,7 @@ TEST(SafeFile, CausesAUserCanRead)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("trancada")));
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    const int status = inChild(
+    const int status = InChild(
         [] {
             if (::geteuid() == 0) {
                 const passwd* nobody = ::getpwnam("nobody");
@@ -167,4 +156,73 @@ TEST(SafeFile, CausesAUserCanRead)
             return !f.open(QIODevice::WriteOnly) && f.errorString() == QStringLiteral("sem permissão");
         });
     EXPECT_EQ(status, 0);
+}
+
+// Whatever the others could do with the old file they can do with the new one: root gives it the old
+// owner, group, permission bits and access-control list; a user who may not give them all says so
+// (and gives what it may: the group of which it is a member), and so does a file with a second name.
+TEST(SafeFile, TheReplacementKeepsOwnerGroupAndAccessListAsFarAsTheUserMay)
+{
+    const QByteArray acl = test::AccessList(6, 4, 0, {1005});
+    const struct {
+        const char* who;
+        uid_t uid;
+        std::vector<gid_t> groups;
+        bool linked;
+        bool keepsEverything;
+        uid_t owner;
+    } cases[] = {
+        {"root", 0, {}, false, true, 1001},
+        {"root, a second name", 0, {}, true, false, 1001},
+        {"a member of the group", 1002, {2000}, false, false, 1002},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        QTemporaryDir dir;
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        const QString path = dir.filePath(QStringLiteral("q1.pdf"));
+        const QByteArray name = QFile::encodeName(path);
+        writeFile(path, "old");
+        ASSERT_EQ(::chown(name.constData(), 1001, 2000), 0);
+        ASSERT_EQ(::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0), 0);
+        if (c.linked) {
+            ASSERT_EQ(::link(name.constData(), QFile::encodeName(dir.filePath(QStringLiteral("outro.pdf"))).constData()), 0);
+        }
+        const int status = InChild([&] { test::BecomeUser(c.uid, c.uid, c.groups); },
+                                   [&] {
+                                       rtl::SafeFile f(path);
+                                       return f.open(QIODevice::WriteOnly) && f.keepsEverything() == c.keepsEverything &&
+                                              f.write("new") == 3 && f.commit();
+                                   });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(readAll(path), "new");
+        struct stat st {};
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, 2000u);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        QByteArray now(256, '\0');
+        now.truncate(int(::getxattr(name.constData(), "system.posix_acl_access", now.data(), size_t(now.size()))));
+        EXPECT_EQ(now.toHex().toStdString(), acl.toHex().toStdString());
+    }
+}
+
+// A file that must be new never replaces one that appeared meanwhile.
+TEST(SafeFile, ANewFileNeverReplacesAnother)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VELD.INI"));
+    rtl::SafeFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("mine");
+    writeFile(path, "theirs");
+    EXPECT_FALSE(f.commitNew());
+    EXPECT_EQ(f.errorString(), QStringLiteral("já existe um arquivo com esse nome"));
+    EXPECT_EQ(readAll(path), "theirs");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("mine");
+    EXPECT_TRUE(f.commitNew()) << f.errorString().toStdString();
+    EXPECT_EQ(readAll(path), "mine");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("VELD.INI")});
 }
