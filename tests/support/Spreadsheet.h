@@ -27,6 +27,7 @@ struct SheetCell {
 struct Sheet {
     bool ok = false;                  // the file could be read
     QString name;
+    QString title;                    // the document's title, from its properties
     std::vector<SheetCell> cells;     // in the order of the XML: rows down, columns across
     std::map<int, double> columnWidths;  // column -> width in the sheet's unit, where one is set
     std::map<int, double> rowHeights;    // row -> points, where one is set
@@ -38,7 +39,13 @@ struct Sheet {
     double RowsPt(int first, int last) const;
 };
 
+// Strings are read as a spreadsheet program shows them: each _xHHHH_ (or _xH_ to _xHHH_) is the
+// UTF-16 code unit it names.
 Sheet ReadSheet(const QString& xlsxPath);
+
+// The package's XML parts that a strict XML reader refuses (encoding, characters, structure), each
+// with the reader's reason; empty when every part reads.
+QStringList MalformedParts(const QString& xlsxPath);
 
 // What a spreadsheet program shows in a cell: a number through its format (amounts as the pages
 // print them), a date as dd/mm/yyyy, a text as it is.
