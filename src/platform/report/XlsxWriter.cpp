@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QSaveFile>
+#include <QStringEncoder>
 #include <QThreadPool>
 #include <algorithm>
 #include <charconv>
@@ -484,6 +485,14 @@ private:
         const qsizetype n = text.size();
         const char16_t* s = text.utf16();
         const size_t at = buf_.size();
+        // most texts need none of that: the library's encoder, much faster, takes them
+        if (std::none_of(s, s + n, [](char16_t u) {
+                return u < 0x20 || u == '&' || u == '<' || u == '>' || u == '_' || QChar::isSurrogate(u) || u >= 0xfffe;
+            })) {
+            buf_.resize(at + size_t(n) * 3);
+            buf_.resize(size_t(plain_.appendToBuffer(buf_.data() + at, text) - buf_.data()));
+            return;
+        }
         buf_.resize(at + size_t(n) * kMostPerUnit);
         char* o = buf_.data() + at;
         for (qsizetype i = 0; i < n; ++i) {
@@ -558,6 +567,7 @@ private:
     Deflater& out_;
     std::string buf_;
     std::vector<std::string> letters_;
+    QStringEncoder plain_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
 }  // namespace
