@@ -549,14 +549,25 @@ private:
         std::memcpy(o, e, sizeof e);
         return o + sizeof e;
     }
-    // Whether `s` starts with what a reader may take for an escape: _x, one to four hexadecimal
-    // digits, _ (one program reads four digits, another fewer; the x of either case).
+    // Whether the character at s[k] is written as an escape (less an underscore, which may be).
+    static bool escaped(const char16_t* s, qsizetype k, qsizetype n)
+    {
+        const char16_t u = s[k];
+        if (u < 0x20)
+            return u != '\t' && u != '\n';
+        if (QChar::isHighSurrogate(u))
+            return k + 1 == n || !QChar::isLowSurrogate(s[k + 1]);
+        return QChar::isLowSurrogate(u) || u >= 0xfffe;  // a low half here follows no high one
+    }
+    // Whether the underscore at s[0] starts what a reader may take for an escape: _x, one to four
+    // hexadecimal digits, then an underscore, whether the text's own or the start of an escape
+    // written for the next character (one program reads four digits, another fewer; x of either case).
     static bool looksEscaped(const char16_t* s, qsizetype n)
     {
-        if (n < 4 || (s[1] != 'x' && s[1] != 'X'))
+        if (n < 3 || (s[1] != 'x' && s[1] != 'X'))
             return false;
         for (qsizetype k = 2; k < n && k < 7; ++k) {
-            if (s[k] == '_')
+            if (s[k] == '_' || escaped(s, k, n))
                 return k > 2;
             const char16_t lower = s[k] | 0x20;
             if (!(s[k] >= '0' && s[k] <= '9') && !(lower >= 'a' && lower <= 'f'))
