@@ -268,6 +268,8 @@ private:
 
     void text(const PageItem& it)
     {
+        if (it.text.isEmpty())
+            return;  // nothing to draw; its font may be one no text made ready
         const PdfFont& f = fonts_[it.font];
         const OpenTypeFont& t = *f.tables;
         std::vector<char>& used = use_.used[size_t(f.face)];
