@@ -29,24 +29,6 @@ QByteArray part(const QString& xlsx, const QString& name)
     return unzip.readAllStandardOutput();
 }
 
-// A string as a spreadsheet program shows it: each _xHHHH_ is the UTF-16 code unit HHHH. One program
-// reads four digits, another fewer (_x1_): both are read here.
-QString unescaped(const QString& text)
-{
-    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{1,4})_"));
-    if (!text.contains(QLatin1String("_x")))
-        return text;
-    QString out;
-    qsizetype from = 0;
-    for (auto it = escape.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        out += QStringView(text).mid(from, m.capturedStart() - from);
-        out += QChar(char16_t(m.captured(1).toUInt(nullptr, 16)));
-        from = m.capturedEnd();
-    }
-    return out += QStringView(text).mid(from);
-}
-
 // "AB12" -> (11, 27): 0-based row and column.
 std::pair<int, int> cellRef(const QString& ref)
 {
@@ -200,7 +182,7 @@ Sheet ReadSheet(const QString& xlsxPath)
             if (r.isStartElement() && r.name() == QLatin1String("si"))
                 shared << QString();
             else if (r.isStartElement() && r.name() == QLatin1String("t") && !shared.isEmpty())
-                shared.back() += unescaped(r.readElementText());
+                shared.back() += ShownString(r.readElementText());
         }
     }
 
@@ -252,7 +234,7 @@ Sheet ReadSheet(const QString& xlsxPath)
                 cell->value = cell->raw.toDouble();
             }
         } else if (cell && n == QLatin1String("t")) {
-            cell->text += unescaped(r.readElementText());
+            cell->text += ShownString(r.readElementText());
             cell->raw = cell->text;
         } else if (n == QLatin1String("mergeCell")) {
             const QStringList ends = a.value("ref").toString().split(u':');

@@ -205,6 +205,21 @@ TEST(ReportOutput, CharactersTheFontLacksAreWrittenAsThePainterDrawsThem)
     EXPECT_TRUE(rt::Output("pdfinfo", {"-meta", dir.filePath("gravado.pdf")}).contains("<pdfaid:part>1</pdfaid:part>"));
 }
 
+// A line without text (the break ending a caption) in a font no other text uses: nothing to draw,
+// no font to embed.
+TEST(ReportOutput, PdfOfAnEmptyLineInAFontOfItsOwn)
+{
+    Report r;
+    r.LoadFromJson(R"({"bands": {"detail": {"height": 10, "components": [
+        {"type": "label", "caption": "Saldo", "width": 50, "height": 5},
+        {"type": "label", "caption": "\n", "top": 5, "width": 50, "height": 5, "font": {"family": "Courier New"}}]}}})");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("linha.pdf");
+    r.WriteFile(r.Paginate(), path, report::FileFormat::Pdf);
+    EXPECT_EQ(test::PdfWords(path).trimmed(), "Saldo");
+    EXPECT_EQ(rt::Output("pdffonts", {path}).count('\n'), 3) << "one face";
+}
+
 // A file device writes the PDF while it lays the report out, letting written pages go; a second
 // pass (the page count asked for) starts the file over. The file is the one written from the
 // whole page list.
@@ -429,6 +444,7 @@ TEST(ReportOutput, XlsxTextsReadBackAsWrittenWhateverTheirCharacters)
         QStringLiteral("não são caracteres: ") + QChar(0xFFFE) + QChar(0xFFFF),
         QStringLiteral("controle: \x01 \x1f \x7f tab\t."),
         QStringLiteral("_x0041_ _x005F_ _x00e9_ _X0042_ a_b_x12_ _x1_ _x_ __x0041__ _x00041_"),
+        QStringLiteral("_x0041\x01 e _x1") + QChar(0xD83D),  // the escape written next completes the form
         QStringLiteral("<&> \"'"),
     };
     const int n = int(std::size(texts));
