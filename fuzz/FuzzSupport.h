@@ -1,6 +1,7 @@
 #pragma once
-// What the fuzz targets share: the regional settings the program runs under, and a check that
-// stops the run (so that libFuzzer keeps the input) when a rule of the parser does not hold.
+// What the fuzz targets share: the regional settings the program runs under, a check that stops the
+// run (so that libFuzzer keeps the input) when a rule of the code under test does not hold, and for
+// the writers' targets the records of their input and a strict XML check.
 
 #include <QLocale>
 #include <QString>
