@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -16,10 +17,16 @@ namespace test {
 
 namespace {
 
-QString part(const QString& xlsx, const QString& name)
+// A part's bytes as the package holds them (an XML reader checks their encoding itself).
+QByteArray part(const QString& xlsx, const QString& name)
 {
-    QString out;
-    return Run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, name}, &out) == 0 ? out : QString();
+    QString pattern = name;
+    pattern.replace(u'[', QLatin1String("[[]"));  // unzip takes the name as a pattern
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, pattern});
+    if (!unzip.waitForFinished(60000) || unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0)
+        return QByteArray();
+    return unzip.readAllStandardOutput();
 }
 
 // "AB12" -> (11, 27): 0-based row and column.
@@ -53,7 +60,7 @@ QString builtInFormat(int id)
     }
 }
 
-std::vector<Style> styles(const QString& xml)
+std::vector<Style> styles(const QByteArray& xml)
 {
     std::map<int, QString> formats;
     struct Font {
@@ -152,8 +159,8 @@ double Sheet::RowsPt(int first, int last) const
 Sheet ReadSheet(const QString& xlsxPath)
 {
     Sheet sheet;
-    const QString workbook = part(xlsxPath, QStringLiteral("xl/workbook.xml"));
-    const QString xml = part(xlsxPath, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString workbook = QString::fromUtf8(part(xlsxPath, QStringLiteral("xl/workbook.xml")));
+    const QByteArray xml = part(xlsxPath, QStringLiteral("xl/worksheets/sheet1.xml"));
     if (workbook.isEmpty() || xml.isEmpty())
         return sheet;
     const auto name = QRegularExpression(QStringLiteral("<sheet name=\"([^\"]*)\"")).match(workbook);
@@ -161,6 +168,10 @@ Sheet ReadSheet(const QString& xlsxPath)
     while (!w.atEnd() && !w.isStartElement())
         w.readNext();
     sheet.name = w.attributes().value("a").toString();
+    QXmlStreamReader core(part(xlsxPath, QStringLiteral("docProps/core.xml")));
+    while (!core.atEnd())
+        if (core.readNext() == QXmlStreamReader::StartElement && core.qualifiedName() == QLatin1String("dc:title"))
+            sheet.title = core.readElementText();
 
     const std::vector<Style> styleList = styles(part(xlsxPath, QStringLiteral("xl/styles.xml")));
     QStringList shared;
@@ -171,7 +182,7 @@ Sheet ReadSheet(const QString& xlsxPath)
             if (r.isStartElement() && r.name() == QLatin1String("si"))
                 shared << QString();
             else if (r.isStartElement() && r.name() == QLatin1String("t") && !shared.isEmpty())
-                shared.back() += r.readElementText();
+                shared.back() += ShownString(r.readElementText());
         }
     }
 
@@ -223,7 +234,7 @@ Sheet ReadSheet(const QString& xlsxPath)
                 cell->value = cell->raw.toDouble();
             }
         } else if (cell && n == QLatin1String("t")) {
-            cell->text += r.readElementText();
+            cell->text += ShownString(r.readElementText());
             cell->raw = cell->text;
         } else if (n == QLatin1String("mergeCell")) {
             const QStringList ends = a.value("ref").toString().split(u':');
@@ -242,6 +253,24 @@ Sheet ReadSheet(const QString& xlsxPath)
                       sheet.cells.end());
     sheet.ok = !r.hasError();
     return sheet;
+}
+
+QStringList MalformedParts(const QString& xlsxPath)
+{
+    const QStringList names = Execute(QStringLiteral("unzip"), {QStringLiteral("-Z1"), xlsxPath}).out.split(u'\n', Qt::SkipEmptyParts);
+    if (names.isEmpty())
+        return {QStringLiteral("(no part could be listed)")};
+    QStringList bad;
+    for (const QString& name : names) {
+        if (!name.endsWith(QLatin1String(".xml")) && !name.endsWith(QLatin1String(".rels")))
+            continue;
+        QXmlStreamReader r(part(xlsxPath, name));
+        while (!r.atEnd())
+            r.readNext();
+        if (r.hasError())
+            bad << QStringLiteral("%1: %2 (line %3, column %4)").arg(name, r.errorString()).arg(r.lineNumber()).arg(r.columnNumber());
+    }
+    return bad;
 }
 
 QString Shown(const SheetCell& c)

@@ -2,6 +2,7 @@
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportErrors.h"
+#include "platform/report/XlsxWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,6 +83,17 @@ QString text(const QJsonObject& o, const char* key, const Ctx& c, const QString&
     return v.toString();
 }
 
+// A font's name or a display format goes as it is into every file written: one a file cannot hold
+// is refused with the layout, not when a file is written.
+QString writtenText(const QJsonObject& o, const char* key, const Ctx& c, const QString& what,
+                    const QString& fallback = QString())
+{
+    const QString v = text(o, key, c, fallback);
+    if (const QString fault = WrittenTextFault(v, true); !fault.isEmpty())
+        c.at(QLatin1String(key)).fail(what + u' ' + fault);
+    return v;
+}
+
 template <class E>
 E choice(const QJsonObject& o, const char* key, const Ctx& c, E fallback,
          std::initializer_list<std::pair<const char*, E>> options)
@@ -125,6 +137,9 @@ public:
         if (!name.isEmpty())
             setName(r_, name, c.at(QStringLiteral("name")));
         r_.Title = text(root, "title", c, name);
+        if (const QString fault = WrittenTextFault(r_.Title, false); !fault.isEmpty())
+            c.at(root.value(QLatin1String("title")).toString().isEmpty() ? QStringLiteral("name") : QStringLiteral("title"))
+                .fail(QStringLiteral("o título ") + fault);
         const QString units = text(root, "units", c, QStringLiteral("mm"));
         if (units != QLatin1String("mm"))
             c.at(QStringLiteral("units")).fail(QStringLiteral("só milímetros (\"mm\") são aceitos"));
@@ -294,7 +309,7 @@ private:
                              "wordWrap", "grows", "transparent", "color", "field", "displayFormat", "blankWhenZero"});
             auto t = std::make_unique<DBText>();
             t->DataField = requiredField(o, band, c);
-            t->DisplayFormat = text(o, "displayFormat", c);
+            t->DisplayFormat = writtenText(o, "displayFormat", c, QStringLiteral("o formato de exibição"));
             t->BlankWhenZero = flag(o, "blankWhenZero", c, false);
             comp = std::move(t);
         } else if (type == QLatin1String("dbcalc")) {
@@ -303,7 +318,7 @@ private:
                              "reset", "lookAhead"});
             auto t = std::make_unique<DBCalc>();
             t->DataField = requiredField(o, band, c);
-            t->DisplayFormat = text(o, "displayFormat", c);
+            t->DisplayFormat = writtenText(o, "displayFormat", c, QStringLiteral("o formato de exibição"));
             t->BlankWhenZero = flag(o, "blankWhenZero", c, false);
             t->ResetGroup = text(o, "reset", c);
             if (t->ResetGroup.compare(QLatin1String("report"), Qt::CaseInsensitive) == 0)
@@ -321,7 +336,7 @@ private:
                 t->Value = v.toString();
             else if (!v.isUndefined() && !v.isNull())
                 c.at(QStringLiteral("value")).fail(QStringLiteral("um número ou texto era esperado"));
-            t->DisplayFormat = text(o, "displayFormat", c);
+            t->DisplayFormat = writtenText(o, "displayFormat", c, QStringLiteral("o formato de exibição"));
             t->BlankWhenZero = flag(o, "blankWhenZero", c, false);
             comp = std::move(t);
         } else if (type == QLatin1String("line")) {
@@ -412,7 +427,7 @@ private:
             const Ctx fc = c.at(QStringLiteral("font"));
             const QJsonObject f = object(o.value(QLatin1String("font")), fc);
             checkKeys(f, fc, {"family", "size", "bold", "italic", "underline", "color"});
-            t.Font.Family = text(f, "family", fc, t.Font.Family);
+            t.Font.Family = writtenText(f, "family", fc, QStringLiteral("a fonte"), t.Font.Family);
             t.Font.Size = number(f, "size", fc, t.Font.Size);
             if (t.Font.Size < 1 || t.Font.Size > 200)
                 fc.at(QStringLiteral("size")).fail(QStringLiteral("tamanho de fonte fora de 1 a 200"));

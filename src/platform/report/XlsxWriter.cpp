@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <memory>
@@ -42,10 +43,38 @@ constexpr double kPointsPerMm = 72 / 25.4;
 constexpr int kMeasureDpi = 1200;
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
+constexpr int kMaxStyleBytes = 127;  // of a font name or a number format: the library keeps no more
 
 [[noreturn]] void writeFailed(const QString& path, const QString& why)
 {
     ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, why));
+}
+
+// The length (1 or 2 code units) of the character at text[i]; negative when a title, a font name or a
+// display format may not hold it: a control character (XML holds most of them in no form), U+FFFE,
+// U+FFFF or half of a surrogate pair.
+int characterAt(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return 2;
+    if (c.isSurrogate() || c.unicode() >= 0xfffe || c.category() == QChar::Other_Control)
+        return -1;
+    return 1;
+}
+
+// `text` without the characters a title may not hold.
+QString held(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const int n = characterAt(text, i);
+        if (n > 0)
+            out += text.mid(i, n);
+        i += std::abs(n);
+    }
+    return out;
 }
 
 bool exported(const PageItem& it, unsigned kinds)
@@ -396,16 +425,7 @@ public:
         for (size_t i = 0; i < count; ++i) {
             if (i > 0)
                 buf_ += ' ';
-            const QString& text = *lines[i];
-            bool plain = true;
-            for (const QChar ch : text) {
-                const char16_t u = ch.unicode();
-                if (u == '&' || u == '<' || u == '>' || (u < 0x20 && u != '\t' && u != '\n' && u != '\r')) {
-                    plain = false;
-                    break;
-                }
-            }
-            utf8(plain ? text : escaped(text));
+            append(*lines[i]);
         }
         buf_ += "</t></is></c>";
     }
@@ -456,49 +476,140 @@ private:
             r = std::to_chars(text, text + sizeof text, value);
         buf_.append(text, r.ptr);
     }
-    void utf8(const QString& text)
+    // `text` as the sheet's XML holds it: UTF-8, XML's own characters as entities, and as the format's
+    // _xHHHH_ escapes what XML cannot hold or a reader would change (control characters, a carriage
+    // return, U+FFFE, U+FFFF, half of a surrogate pair) and an underscore a reader would take for the
+    // start of such an escape. Each text on its own: a half pair never meets the next text's.
+    void append(QStringView text)
     {
+        const qsizetype n = text.size();
+        const char16_t* s = text.utf16();
         const size_t at = buf_.size();
-        buf_.resize(at + size_t(text.size()) * 3);
-        char* end = encoder_.appendToBuffer(buf_.data() + at, text);
-        buf_.resize(size_t(end - buf_.data()));
-    }
-    // XML's own characters as entities, control characters as the format's _xHHHH_ escapes.
-    static QString escaped(const QString& text)
-    {
-        QString out;
-        for (const QChar ch : text) {
-            const char16_t u = ch.unicode();
-            if (u == '&')
-                out += QLatin1String("&amp;");
-            else if (u == '<')
-                out += QLatin1String("&lt;");
-            else if (u == '>')
-                out += QLatin1String("&gt;");
-            else if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
-                out += QStringLiteral("_x%1_").arg(QString::number(int(u), 16).toUpper().rightJustified(4, u'0'));
-            else
-                out += ch;
+        // most texts need none of that: the library's encoder, much faster, takes them
+        if (std::none_of(s, s + n, [](char16_t u) {
+                return u < 0x20 || u == '&' || u == '<' || u == '>' || u == '_' || QChar::isSurrogate(u) || u >= 0xfffe;
+            })) {
+            buf_.resize(at + size_t(n) * 3);
+            buf_.resize(size_t(plain_.appendToBuffer(buf_.data() + at, text) - buf_.data()));
+            return;
         }
-        return out;
+        buf_.resize(at + size_t(n) * kMostPerUnit);
+        char* o = buf_.data() + at;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = s[i];
+            if (u < 0x80) {
+                if (u >= 0x20 && u != '&' && u != '<' && u != '>' && u != '_') {
+                    *o++ = char(u);
+                    continue;
+                }
+                switch (u) {
+                case '&': o = put(o, "&amp;"); break;
+                case '<': o = put(o, "&lt;"); break;
+                case '>': o = put(o, "&gt;"); break;
+                case '\t':
+                case '\n': *o++ = char(u); break;
+                case '_':
+                    if (looksEscaped(s + i, n - i))
+                        o = escape(o, u);
+                    else
+                        *o++ = '_';
+                    break;
+                default: o = escape(o, u);
+                }
+            } else if (u < 0x800) {
+                *o++ = char(0xc0 | u >> 6);
+                *o++ = char(0x80 | (u & 0x3f));
+            } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+                const char32_t c = QChar::surrogateToUcs4(u, s[++i]);
+                *o++ = char(0xf0 | c >> 18);
+                *o++ = char(0x80 | (c >> 12 & 0x3f));
+                *o++ = char(0x80 | (c >> 6 & 0x3f));
+                *o++ = char(0x80 | (c & 0x3f));
+            } else if (QChar::isSurrogate(u) || u >= 0xfffe) {
+                o = escape(o, u);
+            } else {
+                *o++ = char(0xe0 | u >> 12);
+                *o++ = char(0x80 | (u >> 6 & 0x3f));
+                *o++ = char(0x80 | (u & 0x3f));
+            }
+        }
+        buf_.resize(size_t(o - buf_.data()));
+    }
+    static constexpr size_t kMostPerUnit = 7;  // "_xFFFE_"
+    template <size_t N>
+    static char* put(char* o, const char (&text)[N])
+    {
+        std::memcpy(o, text, N - 1);
+        return o + N - 1;
+    }
+    static char* escape(char* o, char16_t u)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        const char e[] = {'_', 'x', hex[u >> 12], hex[u >> 8 & 15], hex[u >> 4 & 15], hex[u & 15], '_'};
+        std::memcpy(o, e, sizeof e);
+        return o + sizeof e;
+    }
+    // Whether the character at s[k] is written as an escape (less an underscore, which may be).
+    static bool escaped(const char16_t* s, qsizetype k, qsizetype n)
+    {
+        const char16_t u = s[k];
+        if (u < 0x20)
+            return u != '\t' && u != '\n';
+        if (QChar::isHighSurrogate(u))
+            return k + 1 == n || !QChar::isLowSurrogate(s[k + 1]);
+        return QChar::isLowSurrogate(u) || u >= 0xfffe;  // a low half here follows no high one
+    }
+    // Whether the underscore at s[0] starts what a reader may take for an escape: _x, one to four
+    // hexadecimal digits, then an underscore, whether the text's own or the start of an escape
+    // written for the next character (one program reads four digits, another fewer; x of either case).
+    static bool looksEscaped(const char16_t* s, qsizetype n)
+    {
+        if (n < 3 || (s[1] != 'x' && s[1] != 'X'))
+            return false;
+        for (qsizetype k = 2; k < n && k < 7; ++k) {
+            if (s[k] == '_' || escaped(s, k, n))
+                return k > 2;
+            const char16_t lower = s[k] | 0x20;
+            if (!(s[k] >= '0' && s[k] <= '9') && !(lower >= 'a' && lower <= 'f'))
+                return false;
+        }
+        return false;
     }
     Deflater& out_;
     std::string buf_;
     std::vector<std::string> letters_;
-    QStringEncoder encoder_{QStringEncoder::Utf8};
+    QStringEncoder plain_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
 }  // namespace
 
+QString WrittenTextFault(QStringView text, bool limited)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const int n = characterAt(text, i);
+        if (n > 0) {
+            i += n;
+            continue;
+        }
+        const char16_t u = text[i].unicode();
+        const QString code = QStringLiteral("U+") + QString::number(u, 16).toUpper().rightJustified(4, u'0');
+        if (QChar::isSurrogate(u))
+            return QStringLiteral("tem metade de um caractere (%1)").arg(code);
+        if (u >= 0xfffe)
+            return QStringLiteral("tem o não-caractere %1").arg(code);
+        return QStringLiteral("tem o caractere de controle %1").arg(code);
+    }
+    if (limited && text.toUtf8().size() > kMaxStyleBytes)
+        return QStringLiteral("tem mais de %1 bytes").arg(kMaxStyleBytes);
+    return QString();
+}
+
 QString SheetName(const QString& title)
 {
-    QString name;
-    for (const QChar ch : title) {
+    QString name = held(title);
+    for (QChar& ch : name)
         if (QStringLiteral("[]:*?/\\").contains(ch))
-            name += u'-';
-        else if (ch.category() != QChar::Other_Control)
-            name += ch;
-    }
+            ch = u'-';
     name = name.simplified();
     if (name.size() > 31)
         name.truncate(name.at(30).isHighSurrogate() ? 30 : 31);
@@ -538,6 +649,13 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
     const int ncols = columns.Count();
     if (ncols > kMaxColumns)
         writeFailed(path, QStringLiteral("o relatório tem colunas demais para uma planilha"));
+    // font names and display formats go into the styles as they are
+    for (const FontSpec& f : pages.fonts)
+        if (const QString fault = WrittenTextFault(sheetFamily(f.family), true); !fault.isEmpty())
+            writeFailed(path, QStringLiteral("a fonte \"%1\" %2").arg(f.family, fault));
+    for (const QString& format : pages.formats)
+        if (const QString fault = WrittenTextFault(format, true); !fault.isEmpty())
+            writeFailed(path, QStringLiteral("o formato de exibição \"%1\" %2").arg(format, fault));
 
     // The library writes the package: properties, styles, the sheet's columns and page setup. The
     // sheet's rows are written here, a few times faster than cell by cell through the library, and
@@ -564,7 +682,7 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
             return rc;
         }
     } closer{wb};
-    QByteArray titleBytes = title.toUtf8(), authorBytes = settings.Author.toUtf8();
+    QByteArray titleBytes = held(title).toUtf8(), authorBytes = held(settings.Author).toUtf8();
     lxw_doc_properties props{};
     props.title = titleBytes.data();
     props.author = authorBytes.data();
@@ -784,7 +902,7 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
 
     // the library names itself as the application; the package says which program wrote it
     QByteArray app = ZipEntry(zip, QStringLiteral("docProps/app.xml"));
-    const QByteArray name = settings.ApplicationName.toHtmlEscaped().toUtf8();
+    const QByteArray name = held(settings.ApplicationName).toHtmlEscaped().toUtf8();
     const qsizetype from = app.indexOf("<Application>"), to = app.indexOf("</Application>");
     if (from < 0 || to < from)
         writeFailed(path, QStringLiteral("a planilha gerada não tem as propriedades esperadas"));

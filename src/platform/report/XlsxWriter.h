@@ -16,8 +16,14 @@ namespace report {
 // (texts, here: the engine draws no images or bar codes).
 void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& settings, const QString& title);
 
+// Why `text` cannot be the title, a font name or a display format of a written file, in Portuguese
+// ("tem o caractere de controle U+0001"); empty when it can. They hold no control character (XML
+// holds most of them in no form), no U+FFFE or U+FFFF and no half of a surrogate pair; with
+// `limited`, no more than the 127 bytes a spreadsheet keeps of a font name or a display format.
+QString WrittenTextFault(QStringView text, bool limited);
+
 // The sheet name a spreadsheet program accepts for `title`: at most 31 characters, none of []:*?/\,
-// no apostrophe at either end; "Relatório" when nothing is left.
+// none a title may not hold, no apostrophe at either end; "Relatório" when nothing is left.
 QString SheetName(const QString& title);
 
 }  // namespace report

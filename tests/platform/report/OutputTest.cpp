@@ -321,6 +321,21 @@ TEST(ReportOutput, ShapedCharactersAreWrittenAsThePainterDrawsThem)
     }
 }
 
+// A line without text (the break ending a caption) in a font no other text uses: nothing to draw,
+// no font to embed.
+TEST(ReportOutput, PdfOfAnEmptyLineInAFontOfItsOwn)
+{
+    Report r;
+    r.LoadFromJson(R"({"bands": {"detail": {"height": 10, "components": [
+        {"type": "label", "caption": "Saldo", "width": 50, "height": 5},
+        {"type": "label", "caption": "\n", "top": 5, "width": 50, "height": 5, "font": {"family": "Courier New"}}]}}})");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("linha.pdf");
+    r.WriteFile(r.Paginate(), path, report::FileFormat::Pdf);
+    EXPECT_EQ(test::PdfWords(path).trimmed(), "Saldo");
+    EXPECT_EQ(rt::Output("pdffonts", {path}).count('\n'), 3) << "one face";
+}
+
 // A file device writes the PDF while it lays the report out, letting written pages go; a second
 // pass (the page count asked for) starts the file over. The file is the one written from the
 // whole page list.
@@ -621,6 +636,99 @@ TEST(ReportOutput, SheetNamesFollowTheSpreadsheetRules)
         EXPECT_EQ(report::SheetName(QString::fromUtf8(c.title)), QString::fromUtf8(c.sheet)) << c.title;
 }
 
+namespace {
+
+// A JSON string holding `text` exactly: every character beyond ASCII, and every control character,
+// as its \u escape (a half surrogate pair included).
+QByteArray jsonString(const QString& text)
+{
+    QByteArray out = "\"";
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || u >= 0x7f || u == '"' || u == '\\')
+            out += "\\u" + QByteArray::number(u, 16).rightJustified(4, '0');
+        else
+            out += char(u);
+    }
+    return out + '"';
+}
+
+}  // namespace
+
+// Texts whatever their characters: a character beyond the first 65 536, half of one at the end of
+// a text and its other half at the start of the next, characters XML cannot hold, texts that look
+// like the format's own escapes, XML's own characters. Every part of the package stays well-formed
+// and every text reads back as it was, in captions and in data.
+TEST(ReportOutput, XlsxTextsReadBackAsWrittenWhateverTheirCharacters)
+{
+    report::AllowOpeningFiles(false);
+    const QString texts[] = {
+        QString::fromUtf8("Ação nº 1 😀 e €"),
+        QStringLiteral("fim ") + QChar(0xD83D),
+        QString(QChar(0xDE00)),
+        QChar(0xDE00) + QStringLiteral(" início"),
+        QStringLiteral("não são caracteres: ") + QChar(0xFFFE) + QChar(0xFFFF),
+        QStringLiteral("controle: \x01 \x1f \x7f tab\t."),
+        QStringLiteral("_x0041_ _x005F_ _x00e9_ _X0042_ a_b_x12_ _x1_ _x_ __x0041__ _x00041_"),
+        QStringLiteral("_x0041\x01 e _x1") + QChar(0xD83D),  // the escape written next completes the form
+        QStringLiteral("<&> \"'"),
+    };
+    const int n = int(std::size(texts));
+    QByteArray labels;
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < n; ++i) {
+        labels += (i ? "," : "") + QByteArray(R"({"type": "label", "caption": )") + jsonString(texts[i])
+                  + R"(, "top": )" + QByteArray::number(i * 5) + R"(, "width": 200, "height": 5})";
+        rows.push_back({texts[i]});
+    }
+    const QByteArray layout = R"({"title": "Textos", "pipeline": "T", "bands": {
+        "title": {"height": )" + QByteArray::number(n * 5) + R"(, "components": [)" + labels + R"(]},
+        "detail": {"height": 5, "components": [{"type": "dbtext", "field": "TEXTO", "width": 200, "height": 5}]}}})";
+    auto t = rt::Table({{"TEXTO", db::FieldType::String, 100}}, rows);
+    Report r;
+    r.LoadFromJson(layout);
+    r.SetPipeline("T", t.get());
+    // a title set in code: what a file cannot hold is left out of the sheet's name and the title
+    r.Title = QStringLiteral("Textos\x01 ") + QChar(0xFFFE) + QChar(0xD83D) + QStringLiteral("raros\t");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("textos.xlsx");
+    r.WriteFile(r.Paginate(), path, report::FileFormat::Xlsx);
+
+    EXPECT_EQ(test::MalformedParts(path), QStringList());
+    const test::Sheet sheet = test::ReadSheet(path);
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.name, "Textos raros");
+    EXPECT_EQ(sheet.title, "Textos raros");
+    QStringList expected, read;
+    for (int pass = 0; pass < 2; ++pass)  // the captions, then the rows
+        for (const QString& text : texts)
+            expected << text;
+    for (const test::SheetCell& c : sheet.cells)
+        read << c.text;
+    EXPECT_EQ(read, expected);
+
+    // the lines of one box as the writer gets them: a pair cut between the lines, a carriage return
+    PageList pages;
+    pages.fonts.push_back(report::FontSpec());
+    pages.pages.emplace_back();
+    const QString lines[] = {QStringLiteral("quebra ") + QChar(0xD83D), QChar(0xDE00) + QStringLiteral(" fim"),
+                             QStringLiteral("linha\rseguinte")};
+    for (int i = 0; i < 3; ++i) {
+        report::PageItem line;
+        line.text = lines[i];
+        line.y = 10 + 4 * float(i) + (i == 2 ? 10 : 0);
+        line.w = 100;
+        line.h = 4;
+        pages.pages[0].items.push_back(line);
+    }
+    report::WriteXlsx(pages, path, report::XlsxSettings(), QStringLiteral("Linhas"));
+    EXPECT_EQ(test::MalformedParts(path), QStringList());
+    read.clear();
+    for (const test::SheetCell& c : test::ReadSheet(path).cells)
+        read << c.text;
+    EXPECT_EQ(read, (QStringList{lines[0] + u' ' + lines[1], lines[2]}));
+}
+
 TEST(ReportOutput, XlsxWriteKilledHalfwayLeavesNothingBehind)
 {
     // a write that exceeds the file size limit is ended by the system (SIGXFSZ) as a full disk
@@ -676,6 +784,9 @@ QString errorOf(const std::function<void()>& f)
 
 TEST(ReportBadInput, LayoutErrorsNameWhatIsWrong)
 {
+    // a format longer than a spreadsheet keeps (127 bytes), in characters of two bytes
+    const QByteArray longFormat = R"({"pipeline": "T", "bands": {"detail": {"components": [
+        {"type": "variable", "displayFormat": "#,0.00 )" + QString(61, QChar(0xe9)).toUtf8() + R"("}]}}})";
     struct Case {
         const char* json;
         const char* mentions;
@@ -693,6 +804,16 @@ TEST(ReportBadInput, LayoutErrorsNameWhatIsWrong)
         {R"({"preview": {"zoom": 1e29}})", "zoom fora de 10 a 800"},  // beyond an int
         {R"({"preview": {"zoom": -3e9}})", "zoom fora de 10 a 800"},
         {R"({"preview": {"zoom": 801}})", "zoom fora de 10 a 800"},
+        // what goes into every file as it is: a title, a font's name, a display format
+        {R"({"title": "Quadro\u0001"})", "title: o título tem o caractere de controle U+0001"},
+        {R"({"name": "Quadro \ufffe"})", "name: o título tem o não-caractere U+FFFE"},
+        {R"({"title": "Quadro \ud83d"})", "metade de um caractere (U+D83D)"},
+        {R"({"bands": {"detail": {"components": [{"type": "label", "font": {"family": "Arial\t"}}]}}})",
+         "family: a fonte tem o caractere de controle U+0009"},
+        {R"({"pipeline": "T", "bands": {"detail": {"components": [
+             {"type": "dbtext", "name": "valor", "field": "V", "displayFormat": "#,0.00\u0085"}]}}})",
+         "(valor).displayFormat: o formato de exibição tem o caractere de controle U+0085"},
+        {longFormat.constData(), "o formato de exibição tem mais de 127 bytes"},
     };
     for (const Case& c : cases) {
         Report r;
@@ -760,6 +881,18 @@ TEST(ReportBadInput, DisplayFormatsThatCannotApply)
     r.SetPipeline("T", t.get());
     r.Get<report::DBText>("campo").OnPrint = [&] { r.Get<report::DBText>("campo").DisplayFormat = "R$"; };
     EXPECT_TRUE(errorOf([&] { r.Paginate(); }).contains("\"R$\""));
+
+    // set in code with a character a spreadsheet cannot hold: refused when the spreadsheet is written
+    Report x;
+    x.LoadFromJson(layout("VALOR", "#,0.00"));
+    x.SetPipeline("T", t.get());
+    x.Get<report::DBText>("campo").DisplayFormat = QStringLiteral("#,0.00\x01");
+    const PageList pages = x.Paginate();
+    QTemporaryDir dir;
+    const QString message = errorOf([&] { x.WriteFile(pages, dir.filePath("f.xlsx"), report::FileFormat::Xlsx); });
+    EXPECT_TRUE(message.contains("f.xlsx") && message.contains("formato de exibição") && message.contains("U+0001"))
+        << message.toStdString();
+    EXPECT_EQ(filesIn(dir.path()), QStringList());
 }
 
 TEST(ReportBadInput, UnwritableFilesRaiseWithThePathAndLeaveNothing)
