@@ -30,7 +30,7 @@ const char* const kLongRows = R"json({
     "detail": {"height": 6, "grows": true, "components": [
       {"type": "shape", "width": 190, "height": 6, "pen": {"width": 0.5}, "stretchWithBand": true},
       {"type": "line", "position": "left", "left": 20, "width": 1, "height": 6, "stretchWithBand": true},
-      {"type": "line", "position": "bottom", "width": 190, "height": 6},
+      {"type": "line", "position": "bottom", "width": 190, "height": 6, "stretchWithBand": true},
       {"type": "dbtext", "field": "CODIGO", "left": 1, "top": 1, "width": 18, "height": 4},
       {"type": "dbtext", "field": "TEXTO", "left": 22, "top": 1, "width": 160, "height": 4, "wordWrap": true, "grows": true,
        "font": {"family": "Arial", "size": %1}}]},
@@ -83,12 +83,24 @@ TEST(ReportLongText, GrowingBandTallerThanAPageGoesOnOverTheNextPages)
     EXPECT_EQ(rt::PagesWith(pages, "B-2"), std::vector<int>{0}) << "the band's fixed text stays on its first piece";
     EXPECT_EQ(rt::PagesWith(pages, "Linha 001"), std::vector<int>{0}) << "started where the first row ended";
     EXPECT_EQ(rt::PagesWith(pages, "FIM"), std::vector<int>{2});
-    // the frame is cut at each page end: a piece of it on every page
+    // the frame is cut at each page end: a piece of it on every page; the bottom line goes with the
+    // last piece (rows A and C have their own frames and bottom lines)
+    const PageItem* lastLine = rt::FindText(pages.pages[2], "Linha 150");
+    ASSERT_NE(lastLine, nullptr);
     for (size_t p = 0; p < 3; ++p) {
         int frames = 0;
-        for (const PageItem& it : pages.pages[p].items)
+        std::vector<float> bottoms;
+        for (const PageItem& it : pages.pages[p].items) {
             frames += it.kind == PageItem::Kind::Rect && it.x == 10 && it.w == 190;
-        EXPECT_EQ(frames, p == 1 ? 1 : 2) << "page " << p + 1;  // rows A and C have theirs
+            if (it.kind == PageItem::Kind::Line && it.w == 190)
+                bottoms.push_back(it.y);
+        }
+        EXPECT_EQ(frames, p == 1 ? 1 : 2) << "page " << p + 1;
+        EXPECT_EQ(bottoms.size(), p == 1 ? 0u : p == 0 ? 1u : 2u) << "page " << p + 1;
+        if (p == 2) {
+            ASSERT_FALSE(bottoms.empty());
+            EXPECT_GT(bottoms[0], lastLine->y) << "under the band's last line";
+        }
     }
 
     // the file device writes while it lays out; every line is read back once, in order, 3 pages
@@ -107,6 +119,41 @@ TEST(ReportLongText, GrowingBandTallerThanAPageGoesOnOverTheNextPages)
     }
     EXPECT_EQ(lines.join(u'\n'), numberedLines(150));
     EXPECT_TRUE(printed[2].contains("Última") && printed[2].contains("FIM"));
+}
+
+// Two growing texts side by side, their lines of different heights: each page takes the lines
+// that end above its bottom, the next one goes on with each text where it stopped.
+TEST(ReportLongText, TextsSideBySideGoOnEachWhereItStopped)
+{
+    QStringList left, right;
+    for (int i = 1; i <= 190; ++i)
+        left << QStringLiteral("Esquerda %1").arg(i);
+    for (int i = 1; i <= 100; ++i)
+        right << QStringLiteral("Direita %1").arg(i);
+    auto t = rt::Table({{"A", db::FieldType::Memo}, {"B", db::FieldType::Memo}}, {{left.join(u'\n'), right.join(u'\n')}});
+    Report r;
+    r.LoadFromJson(R"({"page": {"size": "A4", "margins": {"top": 10, "bottom": 10, "left": 10, "right": 10}},
+      "pipeline": "T", "bands": {"detail": {"height": 6, "grows": true, "components": [
+        {"type": "dbtext", "field": "A", "top": 1, "width": 60, "height": 4, "grows": true, "font": {"size": 9}},
+        {"type": "dbtext", "field": "B", "left": 80, "top": 2.5, "width": 60, "height": 4, "grows": true, "font": {"size": 17}}]}}})");
+    r.SetPipeline("T", t.get());
+    const PageList pages = r.Paginate();
+    ASSERT_EQ(pages.pages.size(), 3u);
+    for (const auto& [x, lines] : {std::pair{10.0f, left}, std::pair{90.0f, right}}) {
+        QStringList printed;
+        for (size_t p = 0; p < pages.pages.size(); ++p) {
+            float bottom = 0;
+            for (const PageItem* it : rt::Texts(pages.pages[p])) {
+                if (it->x != x)
+                    continue;
+                printed << it->text;
+                EXPECT_GE(it->y, std::max(bottom, 10.0f) - 0.01f) << "page " << p + 1 << ": " << it->text.toStdString();
+                EXPECT_LE(it->y + it->h, 287.01f) << "page " << p + 1 << ": " << it->text.toStdString();
+                bottom = it->y + it->h;
+            }
+        }
+        EXPECT_EQ(printed, lines);
+    }
 }
 
 // A PDF written while laid out lets pages go as it writes them, and the characters only they show:
