@@ -29,7 +29,10 @@
 //
 // BAND  = { "name": "ppTitleBand3", "height": 24.606, "grows": false, "visible": true,
 //           "components": [ COMPONENT, ... ] }
-//         "grows": the band grows with the wrapped text of its growing components.
+//         "grows": the band grows with the wrapped text of its growing components. A band taller
+//         than the room a page has goes on over the next pages, cut between lines of text (boxes
+//         and vertical lines are cut at the page ends); a line of text taller than that room is an
+//         error naming the band.
 // GROUP = { "name": "ppGroup1", "field": "ANO", "keepTogether": true, "header": BAND, "footer": BAND }
 //
 // COMPONENT: every kind has "type", "name" (optional, unique in the report, any letter case),
@@ -57,7 +60,9 @@
 // Display formats ("#,0.00;-#,0.00", "#,0", "000") follow rtl::FormatFloat with the regional
 // separators; they apply to numeric fields and values, and to text fields that hold a number.
 // Text is drawn from the top of its box; a single line wider than its box is clipped to it, except
-// amounts, which never lose digits.
+// amounts, which never lose digits. A box that does not grow shows the lines it holds, the last one
+// holding the rest of the text (line breaks as blanks), clipped at its edge; the spreadsheet gets
+// the whole text. A word wider than its box is cut between characters.
 //
 // Fonts: Arial, Times New Roman, Courier New, Tahoma, "Draft 10cpi" and "MS Sans Serif" resolve to
 // the installed Liberation fonts (Fonts.h).

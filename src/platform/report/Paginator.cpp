@@ -7,6 +7,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 
@@ -209,56 +210,127 @@ double TextMeasurer::LineHeight(const PageList& list, int index)
     return pxToMm(font(list, index).metrics->lineSpacing());
 }
 
-QStringList TextMeasurer::Lines(const PageList& list, int font, const QString& text, double width, bool wrap)
+std::vector<qsizetype> TextMeasurer::Cuts(const PageList& list, int font, const QString& word, double width)
+{
+    // Measuring ever shorter beginnings of the word would take time growing with the square of its
+    // length: the clusters' own widths say about where each piece ends, one or two measurements of
+    // the piece settle it (kerning makes a piece a little narrower or wider than its clusters).
+    std::vector<qsizetype> bounds{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        bounds.push_back(at);
+    if (bounds.back() != word.size())
+        bounds.push_back(word.size());
+    const size_t clusters = bounds.size() - 1;
+    std::vector<double> widths(clusters);
+    for (size_t i = 0; i < clusters; ++i)
+        widths[i] = Width(list, font, word.mid(bounds[i], bounds[i + 1] - bounds[i]));
+    auto fits = [&](size_t from, size_t to) {
+        return Width(list, font, word.mid(bounds[from], bounds[to] - bounds[from])) <= width + kEps;
+    };
+    std::vector<qsizetype> cuts;
+    size_t from = 0;
+    for (;;) {
+        size_t to = from;
+        double sum = 0;
+        while (to < clusters && sum + widths[to] <= width + kEps)
+            sum += widths[to++];
+        to = std::max(to, from + 1);  // a cluster wider than the box stands alone
+        if (fits(from, to)) {
+            while (to < clusters && fits(from, to + 1))
+                ++to;
+        } else {
+            while (to > from + 1 && !fits(from, to))
+                --to;
+        }
+        if (to >= clusters)
+            return cuts;
+        cuts.push_back(bounds[to]);
+        from = to;
+    }
+}
+
+QStringList TextMeasurer::Lines(const PageList& list, int font, const QString& text, double width, bool wrap,
+                                int maxLines)
 {
     // most texts are one paragraph: they skip the line-break normalisation
     const bool breaks = std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
-    QStringList paragraphs;
+    QString t = text;
     if (breaks) {
-        QString t = text;
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         t.replace(u'\r', u'\n');
-        paragraphs = t.split(u'\n');
-    } else {
-        paragraphs = QStringList{text};
     }
-    if (!wrap)
-        return paragraphs;
     QStringList out;
-    for (const QString& para : paragraphs) {
-        if (Width(list, font, para) <= width + kEps) {
-            out << para;
+    qsizetype lastAt = 0;  // where the last line starts in `t`
+    // Adds the line starting at `at` of `t`. A line beyond `maxLines`: the last line takes the rest
+    // of the text instead, its line breaks as blanks, as a painter draws a single line; what the
+    // box cannot show is cut at its edge, and still goes whole to the spreadsheet.
+    auto addLine = [&](qsizetype at, const QString& line) {
+        if (maxLines > 0 && out.size() == maxLines) {
+            QString rest = t.mid(lastAt).replace(u'\n', u' ');
+            while (!rest.isEmpty() && rest.back() == u' ')
+                rest.chop(1);
+            out.back() = rest;
+            return false;
+        }
+        out << line;
+        lastAt = at;
+        return true;
+    };
+    for (qsizetype start = 0; start <= t.size();) {
+        qsizetype end = t.indexOf(u'\n', start);
+        if (end < 0)
+            end = t.size();
+        const QString para = t.mid(start, end - start);
+        if (!wrap || Width(list, font, para) <= width + kEps) {
+            if (!addLine(start, para))
+                return out;
+            start = end + 1;
             continue;
         }
-        // leading blanks (an indent) stay in front of the first line
-        int indent = 0;
-        while (indent < para.size() && para[indent] == u' ')
-            ++indent;
+        // words at blanks; leading blanks (an indent) stay in front of the first one
         QString line;
-        bool first = true;
-        for (QString word : para.split(u' ', Qt::SkipEmptyParts)) {
-            if (first) {
-                word.prepend(QString(indent, u' '));
-                first = false;
-            }
-            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+        qsizetype lineAt = start;
+        for (qsizetype i = start; i < end;) {
+            qsizetype wordAt = i;
+            while (wordAt < end && t[wordAt] == u' ')
+                ++wordAt;
+            if (wordAt == end)
+                break;
+            qsizetype wordEnd = t.indexOf(u' ', wordAt);
+            if (wordEnd < 0 || wordEnd > end)
+                wordEnd = end;
+            if (i == start)
+                wordAt = start;
+            const QString word = t.mid(wordAt, wordEnd - wordAt);
+            i = wordEnd;
+            const bool alone = line.isEmpty();
+            const QString candidate = alone ? word : line + u' ' + word;
             if (Width(list, font, candidate) <= width + kEps) {
+                if (alone)
+                    lineAt = wordAt;
                 line = candidate;
                 continue;
             }
-            if (!line.isEmpty())
-                out << line;
+            if (!alone && !addLine(lineAt, line))
+                return out;
             line = word;
-            // a word wider than the box is cut where it must be
-            while (line.size() > 1 && Width(list, font, line) > width + kEps) {
-                int n = line.size() - 1;
-                while (n > 1 && Width(list, font, line.left(n)) > width + kEps)
-                    --n;
-                out << line.left(n);
-                line = line.mid(n);
+            lineAt = wordAt;
+            // a word wider than the box is cut where it must be, between characters
+            if (!alone && Width(list, font, word) <= width + kEps)
+                continue;
+            qsizetype piece = 0;
+            for (qsizetype cut : Cuts(list, font, word, width)) {
+                if (!addLine(wordAt + piece, word.mid(piece, cut - piece)))
+                    return out;
+                piece = cut;
             }
+            line = word.mid(piece);
+            lineAt = wordAt + piece;
         }
-        out << line;
+        if (!addLine(lineAt, line))
+            return out;
+        start = end + 1;
     }
     return out;
 }
@@ -453,8 +525,120 @@ void Paginator::finishPage()
 
 void Paginator::ensureSpace(double height)
 {
-    if (!page_ || (y_ + height > limit_ + kEps && y_ > contentTop_ + kEps))
+    // a band that fits a page of its own goes whole to the next one; a taller one starts here
+    if (!page_ || (y_ + height > limit_ + kEps && y_ > contentTop_ + kEps && height <= limit_ - contentTop_ + kEps))
         newPage();
+}
+
+double Paginator::split(Instance& inst)
+{
+    // Each page takes the lines of text that end above its bottom; a line that does not is where
+    // the next page goes on, with the lines below it. Boxes and vertical lines are cut at the page
+    // ends, a horizontal line goes with the page its height falls on.
+    constexpr double kTol = 1e-3;  // items' positions are floats
+    double from = 0;  // where the part still to place starts, from the band's top
+    bool first = true;
+    // A PDF written while laid out lets go of the characters of the pages written meanwhile: the
+    // band holds its own copies until its last piece is put, each page keeps the lines it shows.
+    for (PageItem& it : inst.items)
+        if (it.kind == PageItem::Kind::Text)
+            it.text = QString(it.text.constData(), it.text.size());
+    auto move = [&](const PageItem& it, std::vector<PageItem>& to) {
+        to.push_back(it);
+        if (it.kind == PageItem::Kind::Text)
+            to.back().text = out_.texts->Keep(it.text);
+        to.back().y -= float(from);
+    };
+    std::vector<bool> placed(inst.items.size(), false);
+    std::vector<size_t> taken;
+    for (;;) {
+        const double room = limit_ - y_;
+        if (inst.staticHeight - from <= room + kEps)
+            break;
+        const double cut = from + room;
+        Instance piece;
+        taken.clear();
+        bool anyText = false;
+        const PageItem* blocked = nullptr;  // the highest line of text left for the next page
+        for (size_t i = 0; i < inst.items.size(); ++i) {
+            const PageItem& it = inst.items[i];
+            if (placed[i])
+                continue;
+            if (it.kind == PageItem::Kind::Text) {
+                if (it.y + it.h <= cut + kTol) {
+                    anyText = true;
+                    taken.push_back(i);
+                    move(it, piece.items);
+                } else if (!blocked || it.y < blocked->y) {
+                    blocked = &it;
+                }
+            } else if (it.h <= 0) {
+                if (it.y < cut - kTol) {
+                    taken.push_back(i);
+                    move(it, piece.items);
+                }
+            } else {
+                const double top = first ? it.y : std::max<double>(it.y, from);
+                const double bottom = std::min<double>(it.y + it.h, cut);
+                if (bottom - top > kTol) {
+                    piece.items.push_back(it);
+                    piece.items.back().y = float(top - from);
+                    piece.items.back().h = float(bottom - top);
+                }
+            }
+        }
+        // a page holds at least one line of what is left, or the band goes on on the next page
+        if (blocked ? !anyText : cut <= from + kTol) {
+            if (y_ > contentTop_ + kEps) {
+                newPage();
+                continue;
+            }
+            const QString mm = QStringLiteral("0.0");
+            QString why = QStringLiteral("a página tem %1 mm livres").arg(rtl::FormatFloat(mm, std::max(0.0, room)));
+            if (blocked) {
+                QString line = blocked->text;
+                if (line.size() > 60)
+                    line = line.left(line[59].isHighSurrogate() ? 59 : 60) + QStringLiteral("...");
+                why = QStringLiteral("a linha \"%1\" ocupa %2 mm e %3").arg(line, rtl::FormatFloat(mm, blocked->h), why);
+            }
+            const QString report = r_.Name().isEmpty() ? QStringLiteral("Relatório") : QStringLiteral("Relatório \"%1\"").arg(r_.Name());
+            ReportError(QStringLiteral("%1: a banda \"%2\" não cabe numa página e não pode ser dividida: %3")
+                            .arg(report, bandName(*inst.band), why));
+        }
+        for (size_t i : taken)
+            placed[i] = true;
+        if (first) {
+            piece.sums = inst.sums;
+            piece.outline = std::move(inst.outline);
+            first = false;
+        }
+        put(piece);
+        from = blocked ? std::min<double>(cut, blocked->y) : cut;
+        newPage();
+    }
+    Instance rest;
+    if (first) {
+        rest.sums = inst.sums;
+        rest.outline = std::move(inst.outline);
+    }
+    for (size_t i = 0; i < inst.items.size(); ++i) {
+        const PageItem& it = inst.items[i];
+        if (placed[i])
+            continue;
+        if (it.kind == PageItem::Kind::Text || it.h <= 0 || first) {
+            move(it, rest.items);
+            continue;
+        }
+        const double top = std::max<double>(it.y, from);
+        if (it.y + it.h - top > kTol) {
+            rest.items.push_back(it);
+            rest.items.back().y = float(top - from);
+            rest.items.back().h = float(it.y + it.h - top);
+        }
+    }
+    put(rest);
+    y_ += inst.staticHeight - from;
+    return y_ - inst.staticHeight;
 }
 
 void Paginator::put(Instance& inst)
@@ -484,11 +668,14 @@ void Paginator::output(Instance&& inst)
 void Paginator::place(Instance& inst)
 {
     ensureSpace(inst.staticHeight);
-    const double top = y_;
+    double top = y_;
+    if (y_ + inst.staticHeight > limit_ + kEps)
+        top = split(inst);  // where its top would be on the page it ends on
+    else
+        put(inst);
     const int page = int(out_.pages.size());
-    put(inst);
     if (inst.subs.empty()) {
-        y_ += inst.height;
+        y_ = top + inst.height;
         return;
     }
     std::stable_sort(inst.subs.begin(), inst.subs.end(),
@@ -496,7 +683,7 @@ void Paginator::place(Instance& inst)
     const SubReport* prev = nullptr;
     for (SubReport* sub : inst.subs) {
         // each sub-report keeps its distance from the end of the previous one, however far that grew
-        y_ = prev ? y_ + std::max(0.0, sub->Top - (prev->Top + prev->Height)) : top + sub->Top;
+        y_ = prev ? y_ + std::max(0.0, sub->Top - (prev->Top + prev->Height)) : std::max(contentTop_, top + sub->Top);
         runBody(sub->Body, false);
         prev = sub;
     }
@@ -880,17 +1067,13 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
     }
     if (text.isEmpty())
         return;
-    // most texts are one line that is not wrapped
-    QStringList lines = !t->WordWrap && !text.contains(u'\n') && !text.contains(u'\r')
-                            ? QStringList(text)
-                            : measure_.Lines(out_, font, text, c.Width, t->WordWrap);
-    if (grows) {
+    // most texts are one line that is not wrapped; a box that does not grow shows the lines it holds
+    const int fit = grows ? 0 : std::max(1, int(std::floor((c.Height + 0.01) / lineHeight)));
+    const QStringList lines = !t->WordWrap && !text.contains(u'\n') && !text.contains(u'\r')
+                                  ? QStringList(text)
+                                  : measure_.Lines(out_, font, text, c.Width, t->WordWrap, fit);
+    if (grows)
         growth = std::max(growth, lines.size() * lineHeight - c.Height);
-    } else if (lines.size() > 1) {
-        const int fit = std::max(1, int(std::floor((c.Height + 0.01) / lineHeight)));
-        if (lines.size() > fit)
-            lines = lines.mid(0, fit);
-    }
     const int formatIndex = numeric && lines.size() == 1 ? out_.FormatIndex(format) : 0;
     for (int i = 0; i < lines.size(); ++i) {
         PageItem item;

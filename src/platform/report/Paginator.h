@@ -27,11 +27,15 @@ public:
     double LineHeight(const PageList& list, int font);
     // Whether `text` may be wider than `width`: false only when it surely is not (cheap bound).
     bool MayExceed(const PageList& list, int font, const QString& text, double width);
-    // Lines of `text` broken at blanks (a word wider than the box is broken where it must) and at
-    // line breaks; without wrapping only at line breaks.
-    QStringList Lines(const PageList& list, int font, const QString& text, double width, bool wrap);
+    // Lines of `text` broken at blanks (a word wider than the box is broken between characters) and
+    // at line breaks; without wrapping only at line breaks. With `maxLines`, at most that many: the
+    // last holds the rest of the text.
+    QStringList Lines(const PageList& list, int font, const QString& text, double width, bool wrap, int maxLines = 0);
 
 private:
+    // Where a word wider than `width` is cut into pieces that fit (one character, or one letter with
+    // its marks, may be wider alone): the start of every piece but the first.
+    std::vector<qsizetype> Cuts(const PageList& list, int font, const QString& word, double width);
     struct Font {
         std::unique_ptr<QFontMetricsF> metrics;
         const OpenTypeFont* tables = nullptr;  // null: no bound, every text is measured
@@ -72,6 +76,7 @@ private:
     void newPage();
     void finishPage();
     void ensureSpace(double height);
+    double split(Instance& inst);
     void place(Instance& inst);
     void put(Instance& inst);
     void output(Instance&& inst);

@@ -768,19 +768,6 @@ TEST(ReportOutput, XlsxWriteKilledHalfwayLeavesNothingBehind)
 // ---------------------------------------------------------------------------------------------
 // Bad input
 
-namespace {
-
-QString errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const report::EReportError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(no error)");
-}
-
-}  // namespace
 
 TEST(ReportBadInput, LayoutErrorsNameWhatIsWrong)
 {
@@ -817,7 +804,7 @@ TEST(ReportBadInput, LayoutErrorsNameWhatIsWrong)
     };
     for (const Case& c : cases) {
         Report r;
-        const QString message = errorOf([&] { r.LoadFromJson(c.json, "teste.json"); });
+        const QString message = rt::ErrorOf([&] { r.LoadFromJson(c.json, "teste.json"); });
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.mentions))) << c.json << " -> " << message.toStdString();
         EXPECT_TRUE(message.contains("teste.json")) << message.toStdString();
     }
@@ -826,21 +813,21 @@ TEST(ReportBadInput, LayoutErrorsNameWhatIsWrong)
 TEST(ReportBadInput, UnknownNamesFieldsAndPipelines)
 {
     Fixture f;
-    EXPECT_TRUE(errorOf([&] { f.report.Get<report::Label>("naoExiste"); }).contains("naoExiste"));
-    EXPECT_TRUE(errorOf([&] { f.report.Get<report::DBText>("cli1"); }).contains("não é do tipo esperado"));
-    EXPECT_TRUE(errorOf([&] { f.report.SetPipeline("Outro", f.table.get()); }).contains("Outro"));
+    EXPECT_TRUE(rt::ErrorOf([&] { f.report.Get<report::Label>("naoExiste"); }).contains("naoExiste"));
+    EXPECT_TRUE(rt::ErrorOf([&] { f.report.Get<report::DBText>("cli1"); }).contains("não é do tipo esperado"));
+    EXPECT_TRUE(rt::ErrorOf([&] { f.report.SetPipeline("Outro", f.table.get()); }).contains("Outro"));
 
     Report r;
     r.LoadFromJson(QByteArray(kLayout).replace("\"field\": \"TITCO\"", "\"field\": \"TITULO\""));
-    EXPECT_TRUE(errorOf([&] { r.Paginate(); }).contains("pipeline \"CdsTemp\" não foi ligado"));
+    EXPECT_TRUE(rt::ErrorOf([&] { r.Paginate(); }).contains("pipeline \"CdsTemp\" não foi ligado"));
     r.SetPipeline("CdsTemp", f.table.get());
-    const QString message = errorOf([&] { r.Paginate(); });
+    const QString message = rt::ErrorOf([&] { r.Paginate(); });
     EXPECT_TRUE(message.contains("\"TITULO\"") && message.contains("CdsTemp")) << message.toStdString();
 
     auto closed = rt::Table({{"TITCO", db::FieldType::String, 90}, {"INICIAL", db::FieldType::Float}}, {});
     closed->Close();
     f.report.SetPipeline("CdsTemp", closed.get());
-    EXPECT_TRUE(errorOf([&] { f.report.Paginate(); }).contains("fechado"));
+    EXPECT_TRUE(rt::ErrorOf([&] { f.report.Paginate(); }).contains("fechado"));
 }
 
 TEST(ReportBadInput, DisplayFormatsThatCannotApply)
@@ -872,7 +859,7 @@ TEST(ReportBadInput, DisplayFormatsThatCannotApply)
             EXPECT_EQ(rt::TextsOf(r.Paginate().pages[0]), (QStringList{"001", "CEF"}));
             continue;
         }
-        const QString message = errorOf([&] { r.Paginate(); });
+        const QString message = rt::ErrorOf([&] { r.Paginate(); });
         EXPECT_TRUE(message.contains(c.error) && message.contains("campo")) << message.toStdString();
     }
     // changed in an event: refused when it is used
@@ -880,7 +867,7 @@ TEST(ReportBadInput, DisplayFormatsThatCannotApply)
     r.LoadFromJson(layout("VALOR", "#,0.00"));
     r.SetPipeline("T", t.get());
     r.Get<report::DBText>("campo").OnPrint = [&] { r.Get<report::DBText>("campo").DisplayFormat = "R$"; };
-    EXPECT_TRUE(errorOf([&] { r.Paginate(); }).contains("\"R$\""));
+    EXPECT_TRUE(rt::ErrorOf([&] { r.Paginate(); }).contains("\"R$\""));
 
     // set in code with a character a spreadsheet cannot hold: refused when the spreadsheet is written
     Report x;
@@ -889,7 +876,7 @@ TEST(ReportBadInput, DisplayFormatsThatCannotApply)
     x.Get<report::DBText>("campo").DisplayFormat = QStringLiteral("#,0.00\x01");
     const PageList pages = x.Paginate();
     QTemporaryDir dir;
-    const QString message = errorOf([&] { x.WriteFile(pages, dir.filePath("f.xlsx"), report::FileFormat::Xlsx); });
+    const QString message = rt::ErrorOf([&] { x.WriteFile(pages, dir.filePath("f.xlsx"), report::FileFormat::Xlsx); });
     EXPECT_TRUE(message.contains("f.xlsx") && message.contains("formato de exibição") && message.contains("U+0001"))
         << message.toStdString();
     EXPECT_EQ(filesIn(dir.path()), QStringList());
@@ -903,7 +890,7 @@ TEST(ReportBadInput, UnwritableFilesRaiseWithThePathAndLeaveNothing)
         SCOPED_TRACE(name);
         Fixture f;
         const QString missing = dir.filePath(QStringLiteral("nao/existe/%1").arg(name));
-        const QString message = errorOf([&] { f.writeTo(missing); });
+        const QString message = rt::ErrorOf([&] { f.writeTo(missing); });
         EXPECT_TRUE(message.contains(missing)) << message.toStdString();
         EXPECT_FALSE(QFile::exists(missing));
 
@@ -911,7 +898,7 @@ TEST(ReportBadInput, UnwritableFilesRaiseWithThePathAndLeaveNothing)
             QDir(dir.path()).mkdir("somente-leitura");
             const QString locked = dir.filePath(QStringLiteral("somente-leitura/%1").arg(name));
             QFile::setPermissions(dir.filePath("somente-leitura"), QFile::ReadOwner | QFile::ExeOwner);
-            EXPECT_TRUE(errorOf([&] { f.writeTo(locked); }).contains(locked));
+            EXPECT_TRUE(rt::ErrorOf([&] { f.writeTo(locked); }).contains(locked));
             EXPECT_FALSE(QFile::exists(locked));
         }
     }
@@ -932,7 +919,7 @@ TEST(ReportBadInput, DiskFullLeavesNoPartialFile)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QStringList messages;
     for (const char* name : {"grande.pdf", "grande.xlsx"})
-        messages << errorOf([&] { f.report.WriteFile(pages, dir.filePath(name), report::FileFormat::Pdf); });
+        messages << rt::ErrorOf([&] { f.report.WriteFile(pages, dir.filePath(name), report::FileFormat::Pdf); });
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_TRUE(messages[0].contains(dir.filePath("grande.pdf"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[1].contains(dir.filePath("grande.xlsx"))) << messages[1].toStdString();

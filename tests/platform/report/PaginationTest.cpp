@@ -158,7 +158,9 @@ TEST(ReportPagination, GrowingBandWrapsTextAndStretchesItsLines)
             EXPECT_NEAR(borders[0]->h, grown, 1e-3) << "the frame line grows with the band";
             EXPECT_NEAR(borders[1]->h, 6, 1e-3);
         } else {
-            EXPECT_EQ(lines.size(), 1u) << "a fixed band keeps what fits its box";
+            ASSERT_EQ(lines.size(), 1u) << "a fixed band keeps what fits its box";
+            EXPECT_EQ(lines[0]->text, longText) << "its last line holds the rest, cut at the box's edge";
+            EXPECT_TRUE(lines[0]->clip);
             EXPECT_NEAR(second->y - lines[0]->y, 6, 1e-3);
         }
     }

@@ -2,6 +2,8 @@
 
 #include "support/TestSupport.h"
 
+#include "platform/report/ReportErrors.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -70,6 +72,16 @@ qint64 Cents(const QString& printed)
     EXPECT_EQ(parts.size(), 2) << printed.toStdString();
     const qint64 v = parts.value(0).toLongLong() * 100 + parts.value(1).toLongLong();
     return negative ? -v : v;
+}
+
+QString ErrorOf(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const report::EReportError& e) {
+        return e.Message();
+    }
+    return QStringLiteral("(no error)");
 }
 
 QString Output(const QString& program, const QStringList& args)

@@ -5,6 +5,7 @@
 #include "platform/report/PageList.h"
 
 #include <QStringList>
+#include <functional>
 #include <ostream>
 #include <QVariantList>
 #include <memory>
@@ -37,6 +38,9 @@ std::vector<int> PagesWith(const report::PageList& pages, const QString& text);
 
 // An amount printed with the Brazilian separators ("-1.234,56") in cents.
 qint64 Cents(const QString& printed);
+
+// The message of the report error `fn` raises; "(no error)" when it raises none.
+QString ErrorOf(const std::function<void()>& fn);
 
 // Runs a program and returns its standard output (empty when it could not run).
 QString Output(const QString& program, const QStringList& args);
