@@ -39,6 +39,15 @@ protected:
         sample::Generate(o);
     }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The municipality's name with a character no font of the statements has.
+    void nameWithACharacterTheFontsLack(const QString& database) const
+    {
+        db::SqlConnection conn;
+        test::Connect(conn, database);
+        db::SqlQuery q(&conn);
+        q.SetSQL("UPDATE CADCLI SET CLNT1 = 'Prefeitura Municipal de Santa' || ASCII_CHAR(127) || ' Aurora'");
+        ASSERT_EQ(q.ExecSQL(), 1);
+    }
     // One outstanding commitment loses its organ: statement 01 stops with its message.
     void orphanOneCommitment() const
     {
@@ -240,6 +249,32 @@ TEST_F(StatementRender, StopsWithTheMessageWhenAStatementCannotBePrinted)
     s = render({"--ini-dir", dir.path(), "--quadro", "6", "--out", path("q6.pdf")});
     EXPECT_EQ(s.code, 2);
     EXPECT_TRUE(s.err.contains("usage: statement-render"));
+}
+
+// A character no font of the statement has (in a WIN1252 column, on the statement's one page): the
+// statement is written all the same, complete, through the painter's engine.
+TEST_F(StatementRender, ACharacterTheFontsLackIsWrittenAsThePainterDrawsIt)
+{
+    Saida s = render({"--ini-dir", dir.path(), "--quadro", "1", "--out", path("antes.pdf")});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    ASSERT_NO_FATAL_FAILURE(nameWithACharacterTheFontsLack(sample::LayoutFor(dir.path(), 2023).yearDb));
+    s = render({"--ini-dir", dir.path(), "--quadro", "1", "--out", path("q1.pdf")});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    EXPECT_EQ(s.err, "");
+    const QString info = rep::PdfInfo(path("q1.pdf"));
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages: +1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Author: +Tarquend Sociedade Civil Ltda. - Software")));
+    const QString words = rep::PdfWords(path("q1.pdf"));
+    EXPECT_TRUE(words.contains("MUNICIPIO: Prefeitura Municipal de Santa")) << words.toStdString();
+    EXPECT_TRUE(words.contains("Aurora EXERCÍCIO: 2023"));
+    // the rows and the total as without the character
+    const QString before = rep::PdfText(path("antes.pdf")), after = rep::PdfText(path("q1.pdf"));
+    for (const char* row : {"0101 ", "0210 ", "TOTAL"}) {
+        SCOPED_TRACE(row);
+        const QStringList expected = rep::Linhas(before, row);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(rep::Linhas(after, row), expected);
+    }
 }
 
 // The file named by --out is replaced only by a complete statement, and only when it is a file.

@@ -318,6 +318,9 @@ void Report::printToPdf(const QString& path)
                 if (from >= 2 && blocks[size_t(from - 2)] > 1)
                     pages.texts->Release(blocks[size_t(from - 2)] - 1);
             });
+            // the last pages may hold the first character this writer cannot embed
+            if (!pdf.Write(pages, int(pages.pages.size())))
+                throw NeedsPainter();
             pdf.Finish(pages);
         } catch (const NeedsPainter&) {
             painter = true;
