@@ -1,6 +1,7 @@
 // Where the preview puts the user's files, offscreen: "Gravar em arquivo" and printing to a file
 // propose the documents folder when it exists and the home folder otherwise; a spreadsheet that no
-// program opens after writing is named in a message box.
+// program opens after writing is named in a message box; a write that fails keeps the earlier file
+// and says why.
 
 #include "ReportTestSupport.h"
 
@@ -13,10 +14,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using report::PreviewDialog;
 using report::Report;
@@ -59,10 +64,12 @@ T* modal()
 }
 
 struct Fixture {
-    Fixture()
+    explicit Fixture(int rows = 2)
     {
-        table = rt::Table({{"CONTA", db::FieldType::String, 16}, {"SALDO", db::FieldType::Float}},
-                          {{QStringLiteral("12345-6"), 1234.56}, {QStringLiteral("7788-9"), -0.5}});
+        std::vector<QVariantList> data{{QStringLiteral("12345-6"), 1234.56}, {QStringLiteral("7788-9"), -0.5}};
+        for (int i = 2; i < rows; ++i)
+            data.push_back({QStringLiteral("%1-%2").arg(1000 + i).arg(i % 10), (i % 7 - 3) * 1234.565});
+        table = rt::Table({{"CONTA", db::FieldType::String, 16}, {"SALDO", db::FieldType::Float}}, data);
         report.LoadFromJson(kLayout);
         report.SetPipeline("T", table.get());
     }
@@ -70,20 +77,71 @@ struct Fixture {
     Report report;
 };
 
-// Runs `inPreview` in the report's preview, then closes it.
+// Runs `inPreview` in the report's preview once every page is laid out, then closes it.
 void inPreview(Report& r, const std::function<void(PreviewDialog*)>& inPreview)
 {
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* preview = modal<PreviewDialog>();
-        ASSERT_NE(preview, nullptr);
+        if (!preview || !preview->Complete())
+            return;
+        timer.stop();
         ran = true;
         inPreview(preview);
         preview->findChild<QAction*>("actClose")->trigger();
     });
+    timer.start();
     r.Print();
     EXPECT_TRUE(ran);
 }
+
+// "Gravar em arquivo" in the preview: the file chooser is answered with `path` in `format`, and a
+// file of that name is replaced.
+void saveAs(PreviewDialog* preview, const QString& path, report::FileFormat format)
+{
+    QTimer::singleShot(0, [&] {
+        auto* chooser = modal<QFileDialog>();
+        ASSERT_NE(chooser, nullptr);
+        chooser->selectNameFilter(format == report::FileFormat::Xlsx ? "Planilha Excel (*.xlsx)" : "Documento PDF (*.pdf)");
+        chooser->selectFile(path);
+        QTimer::singleShot(0, [] {
+            if (auto* replace = modal<QMessageBox>(); replace && replace->button(QMessageBox::Yes))
+                replace->button(QMessageBox::Yes)->click();
+        });
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    preview->findChild<QAction*>("actSave")->trigger();
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+// A file size limit for this process (writes past it fail with EFBIG, as on a full disk), lifted
+// when it goes.
+class WriteLimit {
+public:
+    explicit WriteLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~WriteLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    void (*signal_)(int);
+    rlimit old_{};
+};
 
 }  // namespace
 
@@ -148,14 +206,7 @@ TEST(ReportPreviewFiles, ASpreadsheetThatNoProgramOpensIsNamedInAMessage)
     ui::MessageRecorder messages;
     g_nextHandler = qInstallMessageHandler(recordWarnings);
     inPreview(f.report, [&](PreviewDialog* preview) {
-        QTimer::singleShot(0, [&] {
-            auto* chooser = modal<QFileDialog>();
-            ASSERT_NE(chooser, nullptr);
-            chooser->selectNameFilter("Planilha Excel (*.xlsx)");
-            chooser->selectFile(path);
-            static_cast<QDialog*>(chooser)->accept();
-        });
-        preview->findChild<QAction*>("actSave")->trigger();
+        saveAs(preview, path, report::FileFormat::Xlsx);
         EXPECT_TRUE(preview->isVisible());
     });
     qInstallMessageHandler(g_nextHandler);
@@ -172,4 +223,47 @@ TEST(ReportPreviewFiles, ASpreadsheetThatNoProgramOpensIsNamedInAMessage)
     // the message says it, not a line on standard error
     for (const QString& w : g_warnings)
         EXPECT_FALSE(w.contains("quadro 03.xlsx")) << w.toStdString();
+}
+
+// A write that fails part way (the disk fills) over an earlier file: the earlier file stays as it
+// was, nothing else is left in the folder, the message names the file and the cause, and a
+// spreadsheet that was not written is not opened.
+TEST(ReportPreviewFiles, AFailedWriteKeepsTheEarlierFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    Fixture f(2000);
+    f.report.Xlsx.OpenAfterWriting = true;
+    QStringList written;
+    for (const auto format : {report::FileFormat::Pdf, report::FileFormat::Xlsx}) {
+        const QString path = dir.filePath(format == report::FileFormat::Pdf ? "quadro.pdf" : "quadro.xlsx");
+        SCOPED_TRACE(path.toStdString());
+        report::AllowOpeningFiles(false);
+        f.report.WriteFile(f.report.Paginate(), path, format);
+        const QByteArray earlier = contents(path);
+        ASSERT_GT(earlier.size(), 16 * 1024);
+
+        report::AllowOpeningFiles(true);
+        ui::MessageRecorder messages;
+        inPreview(f.report, [&](PreviewDialog* preview) {
+            // the disk fills in the middle of the file, or with its last bytes
+            for (const qsizetype room : {earlier.size() * 3 / 4, earlier.size() - 512}) {
+                SCOPED_TRACE(room);
+                {
+                    const WriteLimit limit{rlim_t(room)};
+                    saveAs(preview, path, format);
+                }
+                auto* box = preview->findChild<QMessageBox*>("previewError");
+                ASSERT_NE(box, nullptr) << "no message";
+                EXPECT_EQ(box->text(), QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": o arquivo passou do "
+                                                         "tamanho máximo permitido")
+                                           .arg(path));
+                delete box;
+            }
+        });
+        report::AllowOpeningFiles(false);
+        EXPECT_TRUE(contents(path) == earlier) << "the earlier file changed";
+        written << QFileInfo(path).fileName();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), written) << "a temporary file stayed";
+        EXPECT_TRUE(messages.messages.isEmpty()) << "opened: " << messages.messages.value(0).text.toStdString();
+    }
 }
