@@ -1,7 +1,8 @@
 // Where the preview puts the user's files, offscreen: "Gravar em arquivo" and printing to a file
-// propose the documents folder when it exists and the home folder otherwise; a spreadsheet that no
-// program opens after writing is named in a message box; a write that fails keeps the earlier file
-// and says why.
+// propose the report's title in the documents folder when it exists and the home folder otherwise,
+// then the folder last written to; a spreadsheet is handed to the desktop's opener, whose output
+// stays out of the terminal, and one that nothing opens is named in a message box; a write that
+// fails keeps the earlier file and says why.
 
 #include "ReportTestSupport.h"
 
@@ -18,10 +19,14 @@
 #include <QPushButton>
 #include <QPrintDialog>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using report::PreviewDialog;
 using report::Report;
@@ -121,6 +126,80 @@ QByteArray contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
+// The folder searched first for programs while the object lives holds a desktop opener, "xdg-open",
+// that writes lines to its standard output and error as xdg-open does, notes the file it was given
+// in "opened" beside itself and ends with `exitCode`; with an empty `exitCode` the folder holds
+// none, and nothing else is searched.
+class OpenerOnPath {
+public:
+    explicit OpenerOnPath(const QString& exitCode) : path_(qgetenv("PATH"))
+    {
+        if (!exitCode.isEmpty()) {
+            QFile script(bin_.filePath("xdg-open"));
+            script.open(QIODevice::WriteOnly);
+            script.write("#!/bin/sh\n"
+                         "for i in 1 2 3 4 5 6 7 8 9 10; do echo \"xdg-mime: linha $i\"; echo \"aviso $i\" >&2; done\n"
+                         "printf '%s' \"$1\" > \"$(dirname \"$0\")/opened.part\"\n"
+                         "mv \"$(dirname \"$0\")/opened.part\" \"$(dirname \"$0\")/opened\"\n"
+                         "exit " + exitCode.toLatin1() + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(bin_.path()) + (exitCode.isEmpty() ? QByteArray() : ":" + path_));
+    }
+    ~OpenerOnPath() { qputenv("PATH", path_); }
+    // The file the opener was given, once it has noted it (waiting up to 10 s); empty when none.
+    QString opened() const
+    {
+        for (int i = 0; i < 1000 && !QFile::exists(bin_.filePath("opened")); ++i)
+            QThread::msleep(10);
+        return QString::fromUtf8(contents(bin_.filePath("opened")));
+    }
+
+private:
+    QTemporaryDir bin_;
+    QByteArray path_;
+};
+
+// What this process writes to its standard output and error while the object lives (its children
+// included), kept in a file instead of shown.
+class CapturedOutput {
+public:
+    CapturedOutput()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        file_.open();
+        out_ = ::dup(1);
+        err_ = ::dup(2);
+        ::dup2(file_.handle(), 1);
+        ::dup2(file_.handle(), 2);
+    }
+    ~CapturedOutput() { restore(); }
+    // Stops capturing; what was written.
+    QByteArray take()
+    {
+        restore();
+        return contents(file_.fileName());
+    }
+
+private:
+    void restore()
+    {
+        if (out_ < 0)
+            return;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::dup2(out_, 1);
+        ::dup2(err_, 2);
+        ::close(out_);
+        ::close(err_);
+        out_ = err_ = -1;
+    }
+    QTemporaryFile file_;
+    int out_ = -1, err_ = -1;
+};
+
 // A file size limit for this process (writes past it fail with EFBIG, as on a full disk), lifted
 // when it goes.
 class WriteLimit {
@@ -167,7 +246,7 @@ TEST(ReportPreviewFiles, ProposedInTheDocumentsFolderWhenItExistsElseInTheHomeFo
             });
             preview->findChild<QAction*>("actSave")->trigger();
             EXPECT_EQ(chosenFolder, folder);
-            EXPECT_EQ(chosenFile, folder + "/Report.pdf");
+            EXPECT_EQ(chosenFile, folder + "/Quadro 03.pdf") << "the report's title, as printing to a file";
 
             QTimer::singleShot(0, [&] {
                 auto* print = modal<QPrintDialog>();
@@ -196,8 +275,8 @@ void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QSt
 
 TEST(ReportPreviewFiles, ASpreadsheetThatNoProgramOpensIsNamedInAMessage)
 {
-    // the window-less platform opens no file, as a machine without a spreadsheet program
-    ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+    // a machine without the desktop's opener
+    const OpenerOnPath none{QString()};
     QTemporaryDir dir;
     const QString path = dir.filePath("quadro 03.xlsx");
     Fixture f;
@@ -265,5 +344,76 @@ TEST(ReportPreviewFiles, AFailedWriteKeepsTheEarlierFileAndSaysWhy)
         written << QFileInfo(path).fileName();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), written) << "a temporary file stayed";
         EXPECT_TRUE(messages.messages.isEmpty()) << "opened: " << messages.messages.value(0).text.toStdString();
+    }
+}
+
+// "Gravar em arquivo" proposes the report's title in the folder the user last wrote to, while that
+// folder exists, and the documents folder otherwise.
+TEST(ReportPreviewFiles, ProposesTheTitleInTheFolderLastWrittenTo)
+{
+    UserHome home;
+    ASSERT_TRUE(QDir(home.dir.path()).mkpath("Documents"));
+    ASSERT_TRUE(QDir(home.dir.path()).mkpath("Prestação de contas"));
+    const QString chosen = home.dir.filePath("Prestação de contas");
+    report::AllowOpeningFiles(false);
+    Fixture q3, q5;
+    q5.report.Title = QStringLiteral("Quadro 05");
+    inPreview(q3.report, [&](PreviewDialog* preview) { saveAs(preview, chosen + "/q3.pdf", report::FileFormat::Pdf); });
+    ASSERT_TRUE(QFile::exists(chosen + "/q3.pdf"));
+
+    auto proposals = [&] {
+        QStringList proposed;
+        inPreview(q5.report, [&](PreviewDialog* preview) {
+            QTimer::singleShot(0, [&] {
+                auto* chooser = modal<QFileDialog>();
+                ASSERT_NE(chooser, nullptr);
+                proposed << chooser->selectedFiles().value(0);
+                chooser->selectNameFilter("Planilha Excel (*.xlsx)");
+                emit chooser->filterSelected("Planilha Excel (*.xlsx)");
+                proposed << chooser->selectedFiles().value(0);
+                chooser->reject();
+            });
+            preview->findChild<QAction*>("actSave")->trigger();
+        });
+        return proposed;
+    };
+    EXPECT_EQ(proposals(), (QStringList{chosen + "/Quadro 05.pdf", chosen + "/Quadro 05.xlsx"}));
+    ASSERT_TRUE(QDir(chosen).removeRecursively());
+    const QString documents = home.dir.filePath("Documents");
+    EXPECT_EQ(proposals(), (QStringList{documents + "/Quadro 05.pdf", documents + "/Quadro 05.xlsx"}));
+}
+
+// A written spreadsheet goes to the desktop's opener. What the opener writes stays out of the
+// program's terminal (xdg-open writes a score of lines for each spreadsheet); when it ends saying it
+// opened nothing, the message names the file.
+TEST(ReportPreviewFiles, TheOpenerGetsTheSpreadsheetAndItsOutputStaysOutOfTheTerminal)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quadro 03.xlsx");
+    Fixture f;
+    f.report.Xlsx.OpenAfterWriting = true;
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "the opener opens it" : "the opener opens nothing");
+        const OpenerOnPath opener(opens ? "0" : "3");
+        report::AllowOpeningFiles(true);
+        ui::MessageRecorder messages;
+        QByteArray output;
+        QString opened;
+        inPreview(f.report, [&](PreviewDialog* preview) {
+            CapturedOutput captured;
+            saveAs(preview, path, report::FileFormat::Xlsx);
+            opened = opener.opened();
+            output = captured.take();
+        });
+        report::AllowOpeningFiles(false);
+        EXPECT_EQ(opened, path);
+        EXPECT_FALSE(output.contains("xdg-mime") || output.contains("aviso")) << output.constData();
+        if (opens) {
+            EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+        } else {
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_TRUE(messages.messages.first().text.startsWith("A planilha foi gravada em\r" + path))
+                << messages.messages.first().text.toStdString();
+        }
     }
 }
