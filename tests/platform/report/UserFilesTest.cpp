@@ -321,6 +321,8 @@ TEST(ReportPreviewFiles, AFailedWriteKeepsTheEarlierFileAndSaysWhy)
         const QByteArray earlier = contents(path);
         ASSERT_GT(earlier.size(), 16 * 1024);
 
+        // an attempt to open the spreadsheet would find no opener and say so
+        const OpenerOnPath none{QString()};
         report::AllowOpeningFiles(true);
         ui::MessageRecorder messages;
         inPreview(f.report, [&](PreviewDialog* preview) {
