@@ -7,7 +7,8 @@
 // otherwise 1, with the message the program would have shown (a failed check, a database error);
 // 2 for a bad command line, or an FILE that exists and is not a regular file (a device, a folder, a
 // link), which is never touched. The statement is written beside FILE under a temporary name and
-// replaces FILE only once it is complete: a statement that stops leaves the previous FILE as it was.
+// replaces FILE only once it is complete and every byte of it reached the disk: a statement that
+// stops, or a disk that fills, leaves the previous FILE as it was.
 // SIGINT and SIGTERM end it at once, by the signal, removing the statement written so far.
 
 #include "app/Shutdown.h"
@@ -17,34 +18,31 @@
 #include "platform/db/StopSignals.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SafeFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/uQuadro.h"
 
 #include <QCheckBox>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryFile>
 #include <QTextStream>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
-// The statement gets the permissions of the file it replaces, or those a new file would get.
-mode_t modeFor(const QString& out)
+// Which file a path names (none: zeros); a file put in its place is another one.
+std::pair<dev_t, ino_t> fileAt(const QString& path)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(out).constData(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {0, 0};
+    return {st.st_dev, st.st_ino};
 }
 
 }  // namespace
@@ -79,19 +77,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // The statement is written under a name of its own beside FILE (the extension stays last: it
-    // gives the format) and replaces FILE when complete.
-    const QFileInfo target(out);
-    QTemporaryFile partial(target.path() + QStringLiteral("/.") + target.completeBaseName() + QStringLiteral(".XXXXXX") +
-                           (target.suffix().isEmpty() ? QString() : u'.' + target.suffix()));
-    if (!partial.open()) {
-        err << "statement-render: cannot create a file in " << target.path() << ": " << partial.errorString() << "\n";
-        return 1;
-    }
-    partial.close();
-    // Ctrl+C or a service manager's SIGTERM stops it at once, leaving nothing of the statement.
-    db::RemoveOnStopSignal(partial.fileName());
+    // The writers put the statement beside FILE under a temporary name and in FILE's place when it
+    // is complete. Ctrl+C or a service manager's SIGTERM stops it at once, removing that name.
+    rtl::SetTemporaryFileObserver([](const QString& temporary) { db::RemoveOnStopSignal(temporary); });
     db::EndProcessOnStopSignals();
+    const auto before = fileAt(out);
 
     // Every message the program would show is written out; each one means the statement stopped.
     QStringList shown;
@@ -104,7 +94,7 @@ int main(int argc, char** argv)
     SetProgramFolder(parser.value(QStringLiteral("ini-dir")));
     PrepareApplication(app);
     report::AllowOpeningFiles(false);
-    report::RedirectScreenToFile(partial.fileName());
+    report::RedirectScreenToFile(out);
 
     int rc = 0;
     try {
@@ -126,15 +116,9 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         shown << QString::fromUtf8(e.what());
     }
-    if (shown.isEmpty() && QFileInfo(partial.fileName()).size() > 0) {
-        const QByteArray from = QFile::encodeName(partial.fileName());
-        if (::chmod(from.constData(), modeFor(out)) == 0 && std::rename(from.constData(), QFile::encodeName(out).constData()) == 0)
-            partial.setAutoRemove(false);
-        else
-            shown << QStringLiteral("the statement could not replace %1: %2").arg(out, QString::fromLocal8Bit(std::strerror(errno)));
-    } else if (shown.isEmpty()) {
+    const auto after = fileAt(out);
+    if (shown.isEmpty() && (after == before || after.second == 0))
         shown << QStringLiteral("no file was written");
-    }
     if (!shown.isEmpty() && !db::StopRequested()) {
         for (const QString& m : shown)
             err << m << "\n";

@@ -6,6 +6,7 @@
 #include "SampleData.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/ini/IniFile.h"
 #include "platform/report/Zip.h"
 #include "support/Spreadsheet.h"
 
@@ -29,6 +30,23 @@ Saida render(const QStringList& args)
     return test::Execute(QStringLiteral(STATEMENT_RENDER_PROGRAM), args, {QStringLiteral("XDG_RUNTIME_DIR")});
 }
 
+// The same with a file size limit of `bytes`, the signal it raises ignored: a write past it fails as
+// on a disk that fills up.
+Saida renderWithin(qint64 bytes, const QStringList& args)
+{
+    return test::Execute(QStringLiteral("bash"),
+                         QStringList{"-c", "trap '' XFSZ; ulimit -f " + QString::number(bytes / 1024) + "; exec \"$0\" \"$@\"",
+                                     QStringLiteral(STATEMENT_RENDER_PROGRAM)}
+                             + args,
+                         {QStringLiteral("XDG_RUNTIME_DIR")});
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
 class StatementRender : public testing::Test {
 protected:
     void SetUp() override
@@ -39,6 +57,15 @@ protected:
         sample::Generate(o);
     }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The municipality's name with a character no font of the statements has.
+    void nameWithACharacterTheFontsLack(const QString& database) const
+    {
+        db::SqlConnection conn;
+        test::Connect(conn, database);
+        db::SqlQuery q(&conn);
+        q.SetSQL("UPDATE CADCLI SET CLNT1 = 'Prefeitura Municipal de Santa' || ASCII_CHAR(127) || ' Aurora'");
+        ASSERT_EQ(q.ExecSQL(), 1);
+    }
     // One outstanding commitment loses its organ: statement 01 stops with its message.
     void orphanOneCommitment() const
     {
@@ -242,13 +269,78 @@ TEST_F(StatementRender, StopsWithTheMessageWhenAStatementCannotBePrinted)
     EXPECT_TRUE(s.err.contains("usage: statement-render"));
 }
 
+// A character no font of the statement has (in a WIN1252 column, on the statement's one page): the
+// statement is written all the same, complete, through the painter's engine.
+TEST_F(StatementRender, ACharacterTheFontsLackIsWrittenAsThePainterDrawsIt)
+{
+    Saida s = render({"--ini-dir", dir.path(), "--quadro", "1", "--out", path("antes.pdf")});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    ASSERT_NO_FATAL_FAILURE(nameWithACharacterTheFontsLack(sample::LayoutFor(dir.path(), 2023).yearDb));
+    s = render({"--ini-dir", dir.path(), "--quadro", "1", "--out", path("q1.pdf")});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    EXPECT_EQ(s.err, "");
+    const QString info = rep::PdfInfo(path("q1.pdf"));
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages: +1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Author: +Tarquend Sociedade Civil Ltda. - Software")));
+    const QString words = rep::PdfWords(path("q1.pdf"));
+    EXPECT_TRUE(words.contains("MUNICIPIO: Prefeitura Municipal de Santa")) << words.toStdString();
+    EXPECT_TRUE(words.contains("Aurora EXERCÍCIO: 2023"));
+    // the rows and the total as without the character
+    const QString before = rep::PdfText(path("antes.pdf")), after = rep::PdfText(path("q1.pdf"));
+    for (const char* row : {"0101 ", "0210 ", "TOTAL"}) {
+        SCOPED_TRACE(row);
+        const QStringList expected = rep::Linhas(before, row);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(rep::Linhas(after, row), expected);
+    }
+}
+
+// The disk fills while the statement is written (a write limit on the renderer, which reads its
+// databases through a server so that the statement is all it writes): the earlier FILE stays as it
+// was, nothing is left beside it, and the renderer fails with the cause. Through the PDF written
+// while laid out, the spreadsheet and the painter's PDF engine.
+TEST_F(StatementRender, AFullDiskKeepsTheEarlierStatementAndSaysWhy)
+{
+    test::PrivateServer server;
+    ASSERT_TRUE(server.start()) << server.output().toStdString();
+    {
+        ini::IniFile ini(path("VELD.INI"));
+        ini.WriteString("VELD", "Servidor", QStringLiteral("localhost/%1").arg(server.port()));
+    }
+    const struct {
+        const char* quadro;
+        const char* file;
+        bool lackingCharacter;
+    } cases[] = {{"1", "q1.pdf", false}, {"2", "q2.xlsx", false}, {"1", "q1-pintado.pdf", true}};
+    QStringList written;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.lackingCharacter) {
+            ASSERT_NO_FATAL_FAILURE(nameWithACharacterTheFontsLack(server.database(sample::LayoutFor(dir.path(), 2023).yearDb)));
+        }
+        const QStringList args{"--ini-dir", dir.path(), "--quadro", c.quadro, "--out", path(c.file)};
+        Saida s = render(args);
+        ASSERT_EQ(s.code, 0) << s.err.toStdString();
+        const QByteArray earlier = contents(path(c.file));
+        written << c.file;
+
+        s = renderWithin(earlier.size() * 3 / 4, args);
+        EXPECT_EQ(s.code, 1);
+        EXPECT_TRUE(s.err.contains(QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": o arquivo passou do tamanho "
+                                                     "máximo permitido")
+                                       .arg(path(c.file))))
+            << s.err.toStdString();
+        EXPECT_TRUE(contents(path(c.file)) == earlier) << "the earlier statement changed";
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll("VELD.INI");
+        written.sort();
+        EXPECT_EQ(left, written);
+    }
+}
+
 // The file named by --out is replaced only by a complete statement, and only when it is a file.
 TEST_F(StatementRender, OutIsReplacedOnlyByACompleteStatementAndOnlyWhenItIsAFile)
 {
-    auto contents = [](const QString& p) {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-    };
     // what a render leaves beside the statements: nothing but them
     auto others = [&](const QStringList& expected) {
         QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);

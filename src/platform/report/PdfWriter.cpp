@@ -9,6 +9,7 @@
 #include "platform/report/OpenType.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportErrors.h"
+#include "platform/rtl/SafeFile.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -717,7 +717,7 @@ struct PdfStream::Impl {
 
     void begin()
     {
-        file = std::make_unique<QSaveFile>(path);
+        file = std::make_unique<rtl::SafeFile>(path);
         if (!file->open(QIODevice::WriteOnly))
             writeFailed(path, file->errorString());
         when = QDateTime::currentDateTimeUtc();
@@ -923,7 +923,7 @@ struct PdfStream::Impl {
     PdfInfo info;
     QString producer;
     QImage device;
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<rtl::SafeFile> file;
     std::unique_ptr<PdfFile> pdf;
     QDateTime when;
     QString xmpDate;
@@ -1003,7 +1003,7 @@ void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info)
         }
     }
     // a font this writer cannot embed: the painter's engine writes the whole document
-    QSaveFile file(path);
+    rtl::SafeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         writeFailed(path, file.errorString());
     const QString producer = producerOf(info);

@@ -40,6 +40,9 @@ constexpr qint64 kLayoutSliceMs = 40;  // then it lets the window work at least 
 
 // Thrown from the layout's page hook when the window has been closed: it ends the layout.
 struct LayoutStopped {};
+
+// The folder the user last wrote a file to from a preview: "write to file" proposes it next.
+QString g_lastFolder;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -545,7 +548,7 @@ void PreviewDialog::SaveToFile()
     const FileFormat proposed = report_.File.DefaultFormat;
     dialog.selectNameFilter(proposed == FileFormat::Pdf ? pdf : xlsx);
     const QString name = report_.ProposedFileName(proposed);
-    dialog.setDirectory(QFileInfo(name).path());
+    dialog.setDirectory(!g_lastFolder.isEmpty() && QFileInfo(g_lastFolder).isDir() ? g_lastFolder : QFileInfo(name).path());
     dialog.selectFile(QFileInfo(name).fileName());
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
         const FileFormat f = filter == pdf ? FileFormat::Pdf : FileFormat::Xlsx;
@@ -556,7 +559,9 @@ void PreviewDialog::SaveToFile()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const FileFormat format = dialog.selectedNameFilter() == xlsx ? FileFormat::Xlsx : FileFormat::Pdf;
-    WriteToFile(dialog.selectedFiles().first(), format);
+    const QString chosen = dialog.selectedFiles().first();
+    g_lastFolder = QFileInfo(chosen).absolutePath();
+    WriteToFile(chosen, format);
 }
 
 void PreviewDialog::PrintPages()

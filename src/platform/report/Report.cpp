@@ -10,15 +10,14 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace report {
 
@@ -46,45 +45,66 @@ QString UserFilesFolder()
     return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
 }
 
+namespace {
+
+// The name a report's file is proposed under: its title (a title, not a path).
+QString fileNameOfTitle(QString title)
+{
+    title.replace(u'/', u'-');
+    return title.trimmed().isEmpty() ? QStringLiteral("Relatório") : title;
+}
+
+}  // namespace
+
 void ProposeUserFolder(QPrintDialog& dialog)
 {
     // the dialog's own proposal is the current folder (the program's) or the home folder
     auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
     if (!file || !dialog.printer())
         return;
-    QString name = dialog.printer()->docName();
-    name.replace(u'/', u'-');  // a title, not a path
-    if (name.trimmed().isEmpty())
-        name = QStringLiteral("Relatório");
-    file->setText(QDir(UserFilesFolder()).filePath(name + QStringLiteral(".pdf")));
+    file->setText(QDir(UserFilesFolder()).filePath(fileNameOfTitle(dialog.printer()->docName()) + QStringLiteral(".pdf")));
 }
 
 namespace {
 
-QString g_openingUrl;
-QtMessageHandler g_beforeOpening = nullptr;
+// How long the desktop's opener may take to say whether it opened a file. One still running then
+// is running the application itself (xdg-open does so outside a desktop environment).
+constexpr int kOpenerAnswerMs = 3000;
 
-// The framework's line on standard error when nothing opens a file (it names the file): the
-// message box below says it instead.
-void dropOpeningWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// Hands a written file to the desktop's opener (xdg-open). What the opener writes (a score of lines
+// for a spreadsheet) stays out of the program's terminal. False when there is none, it cannot
+// start, or it ends saying it opened nothing.
+bool openInDesktop(const QString& path)
 {
-    if (type != QtWarningMsg || !message.contains(g_openingUrl))
-        g_beforeOpening(type, context, message);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return false;
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(opener);
+    process->setArguments({path});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted())
+        return false;
+    if (process->waitForFinished(kOpenerAnswerMs))
+        return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    // it goes on with the application it started and is let go when it ends
+    QProcess* running = process.release();
+    QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+    return true;
 }
 
 // Opens a written file in the application the desktop has for it; where none opens it, the user
 // is told where the file is.
 void openWritten(const QString& path, const QString& caption)
 {
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    g_openingUrl = url.toString();
-    g_beforeOpening = qInstallMessageHandler(dropOpeningWarning);
-    const bool opened = QDesktopServices::openUrl(url);
-    qInstallMessageHandler(g_beforeOpening);
-    if (!opened)
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (!openInDesktop(file))
         ui::ShowMessageBox(QStringLiteral("A planilha foi gravada em\r%1\r\rNenhum programa deste computador a abriu: "
                                           "abra-a com um programa de planilhas.")
-                               .arg(QDir::toNativeSeparators(url.toLocalFile())),
+                               .arg(QDir::toNativeSeparators(file)),
                            caption, ui::MsgIcon::Information);
 }
 
@@ -269,13 +289,16 @@ QString Report::ProposedFileName(FileFormat format) const
     name.replace(QStringLiteral("($MyDocuments)"), docs + u'/', Qt::CaseInsensitive);
     name.replace(u'\\', u'/');
     name.replace(QStringLiteral("//"), QStringLiteral("/"));
-    if (name.trimmed().isEmpty())
-        name = Name().isEmpty() ? QStringLiteral("Report") : Name();
     if (QFileInfo(name).isRelative())
         name = docs + u'/' + name;
     const QFileInfo info(name);
+    // a layout that names no file, or keeps the engine's default "Report", gets the report's title,
+    // as printing to a file proposes it
+    QString base = info.completeBaseName();
+    if (base.trimmed().isEmpty() || base.compare(QLatin1String("Report"), Qt::CaseInsensitive) == 0)
+        base = fileNameOfTitle(Title);
     const QString ext = format == FileFormat::Pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx");
-    return QDir(info.path()).filePath(info.completeBaseName() + u'.' + ext);
+    return QDir(info.path()).filePath(base + u'.' + ext);
 }
 
 namespace {
@@ -317,6 +340,9 @@ void Report::printToPdf(const QString& path)
                 for (int i = from; i < complete; ++i)
                     writing.emplace_back().items.swap(pages.pages[size_t(i)].items);
             });
+            // the last pages may hold the first character this writer cannot embed
+            if (!pdf.Write(pages, int(pages.pages.size())))
+                throw NeedsPainter();
             pdf.Finish(pages);
         } catch (const NeedsPainter&) {
             painter = true;

@@ -305,7 +305,8 @@ public:
     void WriteFile(const PageList& pages, const QString& path, FileFormat format) const;
     void PrintToPrinter(const PageList& pages, QPrinter& printer) const;
 
-    // The proposed file name of "write to file", with the documents folder and the extension of `format`.
+    // The proposed file name of "write to file", with the documents folder and the extension of
+    // `format`; the report's title where the layout names no file of its own.
     QString ProposedFileName(FileFormat format) const;
 
 private:

@@ -4,11 +4,11 @@
 #include "platform/report/ReportErrors.h"
 #include "platform/report/Zip.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/SafeFile.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QThreadPool>
 #include <algorithm>
@@ -622,7 +622,7 @@ QString SheetName(const QString& title)
 
 void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& settings, const QString& title)
 {
-    QSaveFile out(path);
+    rtl::SafeFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         writeFailed(path, out.errorString());
     const unsigned kinds = settings.ExportedKinds;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +19,14 @@ namespace rtl {
 namespace {
 
 constexpr qsizetype kBufferSize = 64 * 1024;
+
+TemporaryFileObserver g_observer = nullptr;
+
+void tell(const QString& temporary)
+{
+    if (g_observer)
+        g_observer(temporary);
+}
 
 // The process's umask without changing it (umask() would, for a moment, for every thread).
 mode_t currentUmask()
@@ -175,6 +184,11 @@ QString FileErrorText(int error)
     }
 }
 
+void SetTemporaryFileObserver(TemporaryFileObserver observer)
+{
+    g_observer = observer;
+}
+
 SafeFile::SafeFile(const QString& path) : path_(path) {}
 
 SafeFile::~SafeFile()
@@ -190,14 +204,22 @@ bool SafeFile::open(OpenMode mode)
     }
     errno_ = 0;
     const QFileInfo info(path_);
-    QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    // A file without a name in the target's folder: a process killed while writing leaves nothing.
+    // Where the file system makes none, a named one.
+    int fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        QByteArray pattern = QFile::encodeName(temporaryPrefix() + QStringLiteral("XXXXXX"));
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            temp_ = QFile::decodeName(pattern);
+            tell(temp_);
+        }
+    }
     if (fd < 0) {
         fail(errno);
         return false;
     }
     fd_ = fd;
-    temp_ = QFile::decodeName(pattern);
     // The target's owner, group, attributes and permission bits stay; a new file gets what any program
     // would give it.
     struct stat st {};
@@ -252,6 +274,34 @@ bool SafeFile::flushBuffer()
     return ok;
 }
 
+QString SafeFile::temporaryPrefix() const
+{
+    const QFileInfo info(path_);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
+}
+
+bool SafeFile::nameTemporary()
+{
+    const QByteArray file = "/proc/self/fd/" + QByteArray::number(fd_);
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = temporaryPrefix();
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+        if (::linkat(AT_FDCWD, file.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0) {
+            temp_ = name;
+            tell(temp_);
+            return true;
+        }
+        if (errno != EEXIST) {
+            fail(errno);
+            return false;
+        }
+    }
+    fail(EEXIST);
+    return false;
+}
+
 bool SafeFile::commit()
 {
     return finish(true);
@@ -274,6 +324,9 @@ bool SafeFile::finish(bool replace)
         fail(errno);
         ok = false;
     }
+    // a file without a name gets one beside the target, which the rename then moves over it
+    if (ok && temp_.isEmpty())
+        ok = nameTemporary();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && ok && errno != EINTR) {
@@ -296,7 +349,7 @@ bool SafeFile::finish(bool replace)
             ok = false;
         }
     }
-    if (!ok || linked)
+    if ((!ok || linked) && !temp_.isEmpty())
         ::unlink(temp.constData());
     if (ok) {
         // the rename itself reaches the disk with the folder
@@ -306,7 +359,10 @@ bool SafeFile::finish(bool replace)
             ::close(dir);
         }
     }
-    temp_.clear();
+    if (!temp_.isEmpty()) {
+        temp_.clear();
+        tell(temp_);
+    }
     QIODevice::close();
     return ok;
 }
@@ -333,6 +389,7 @@ void SafeFile::discard()
     if (!temp_.isEmpty()) {
         ::unlink(QFile::encodeName(temp_).constData());
         temp_.clear();
+        tell(temp_);
     }
     buffer_.clear();
     if (isOpen())

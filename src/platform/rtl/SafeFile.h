@@ -1,8 +1,10 @@
 #pragma once
 // A file written in full or not at all.
 //
-// The bytes go to a temporary file in the target's folder. commit() puts it in place only when every
-// write, the final flush, the sync and the close succeeded; then it renames it over the target. The
+// The bytes go to a temporary file in the target's folder, one without a name where the file system
+// makes such files (a process killed while writing then leaves nothing behind). commit() puts it in
+// place only when every write, the final flush, the sync and the close succeeded; then it renames it
+// over the target. The
 // temporary file gets the previous file's permission bits, and its owner, group and extended attributes
 // (the access-control lists among them) as far as the user may give them: root always, the owner its
 // own groups. A new file gets what any program would give it (0666 less the umask).
@@ -22,6 +24,13 @@ namespace rtl {
 
 // The cause of a failed file operation (an errno value) as a user reads it, in Portuguese.
 QString FileErrorText(int error);
+
+// Told the name of a temporary file when it gets one (at the commit, or when it is made where files
+// cannot be made without a name), and an empty name once that name is gone (put in place or
+// removed): a program that a signal ends at once removes it. One for the process, set before any
+// file is written; none by default.
+using TemporaryFileObserver = void (*)(const QString& temporary);
+void SetTemporaryFileObserver(TemporaryFileObserver observer);
 
 class SafeFile : public QIODevice {
 public:
@@ -48,7 +57,7 @@ public:
     void close() override { cancelWriting(); }
 
     const QString& fileName() const { return path_; }
-    // The temporary file's path while open (empty otherwise).
+    // The temporary file's path while it has one (empty otherwise).
     const QString& temporaryFileName() const { return temp_; }
     // The errno of the first failure, 0 while nothing failed.
     int error() const { return errno_; }
@@ -61,6 +70,8 @@ protected:
 private:
     bool flushBuffer();
     bool finish(bool replace);
+    QString temporaryPrefix() const;
+    bool nameTemporary();
     void fail(int error);
     void discard();
 

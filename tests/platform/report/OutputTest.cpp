@@ -75,13 +75,16 @@ const char* const kLayout = R"json({
 struct Fixture {
     std::unique_ptr<db::ClientDataSet> table;
     Report report;
-    Fixture(int rows = 3)
+    // `lastTitle`, when given, is the last row's text.
+    explicit Fixture(int rows = 3, const QString& lastTitle = QString())
     {
         std::vector<QVariantList> data;
         const char* names[] = {"Adiantamentos a servidores", "Depósitos de diversas origens", "Ação judicial nº 123"};
         const double values[] = {1234.56, -0.5, 1000000};
         for (int i = 0; i < rows; ++i)
             data.push_back({QString::fromUtf8(names[i % 3]), values[i % 3]});
+        if (!lastTitle.isNull() && !data.empty())
+            data.back()[0] = lastTitle;
         table = rt::Table({{"TITCO", db::FieldType::String, 90}, {"INICIAL", db::FieldType::Float}}, data);
         report.LoadFromJson(kLayout);
         report.SetPipeline("CdsTemp", table.get());
@@ -334,6 +337,27 @@ TEST(ReportOutput, PdfOfAnEmptyLineInAFontOfItsOwn)
     r.WriteFile(r.Paginate(), path, report::FileFormat::Pdf);
     EXPECT_EQ(test::PdfWords(path).trimmed(), "Saldo");
     EXPECT_EQ(rt::Output("pdffonts", {path}).count('\n'), 3) << "one face";
+}
+
+// The same through a file device, which writes the PDF while it lays the report out: the character
+// on the last page, where the batches of pages before it were already written.
+TEST(ReportOutput, ACharacterTheFontLacksOnTheLastPageOfAFileDevice)
+{
+    report::AllowOpeningFiles(false);
+    QTemporaryDir dir;
+    Fixture f(3000, QString::fromUtf8("Convênio 中 \U0001F600 fim"));
+    const PageList pages = f.report.Paginate();
+    ASSERT_GT(pages.pages.size(), 70u);
+    ASSERT_EQ(rt::PagesWith(pages, QString::fromUtf8("Convênio 中 \U0001F600 fim")),
+              std::vector<int>{int(pages.pages.size()) - 1});
+    f.writeTo(dir.filePath("direto.pdf"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"direto.pdf"});
+    EXPECT_TRUE(test::PdfInfo(dir.filePath("direto.pdf")).contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(pages.pages.size()))));
+    f.report.WriteFile(pages, dir.filePath("inteiro.pdf"), report::FileFormat::Pdf);
+    const QString text = test::PdfText(dir.filePath("direto.pdf"));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Convênio"))) << text.right(2000).toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("1.001.234.060,00"))) << "the sum of 3000 rows";
+    EXPECT_EQ(text, test::PdfText(dir.filePath("inteiro.pdf")));
 }
 
 // A file device writes the PDF while it lays the report out, letting written pages go; a second

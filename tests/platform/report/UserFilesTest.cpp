@@ -1,6 +1,8 @@
 // Where the preview puts the user's files, offscreen: "Gravar em arquivo" and printing to a file
-// propose the documents folder when it exists and the home folder otherwise; a spreadsheet that no
-// program opens after writing is named in a message box.
+// propose the report's title in the documents folder when it exists and the home folder otherwise,
+// then the folder last written to; a spreadsheet is handed to the desktop's opener, whose output
+// stays out of the terminal, and one that nothing opens is named in a message box; a write that
+// fails keeps the earlier file and says why.
 
 #include "ReportTestSupport.h"
 
@@ -13,10 +15,18 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
 #include <QTimer>
+#include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using report::PreviewDialog;
 using report::Report;
@@ -59,10 +69,12 @@ T* modal()
 }
 
 struct Fixture {
-    Fixture()
+    explicit Fixture(int rows = 2)
     {
-        table = rt::Table({{"CONTA", db::FieldType::String, 16}, {"SALDO", db::FieldType::Float}},
-                          {{QStringLiteral("12345-6"), 1234.56}, {QStringLiteral("7788-9"), -0.5}});
+        std::vector<QVariantList> data{{QStringLiteral("12345-6"), 1234.56}, {QStringLiteral("7788-9"), -0.5}};
+        for (int i = 2; i < rows; ++i)
+            data.push_back({QStringLiteral("%1-%2").arg(1000 + i).arg(i % 10), (i % 7 - 3) * 1234.565});
+        table = rt::Table({{"CONTA", db::FieldType::String, 16}, {"SALDO", db::FieldType::Float}}, data);
         report.LoadFromJson(kLayout);
         report.SetPipeline("T", table.get());
     }
@@ -70,20 +82,145 @@ struct Fixture {
     Report report;
 };
 
-// Runs `inPreview` in the report's preview, then closes it.
+// Runs `inPreview` in the report's preview once every page is laid out, then closes it.
 void inPreview(Report& r, const std::function<void(PreviewDialog*)>& inPreview)
 {
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* preview = modal<PreviewDialog>();
-        ASSERT_NE(preview, nullptr);
+        if (!preview || !preview->Complete())
+            return;
+        timer.stop();
         ran = true;
         inPreview(preview);
         preview->findChild<QAction*>("actClose")->trigger();
     });
+    timer.start();
     r.Print();
     EXPECT_TRUE(ran);
 }
+
+// "Gravar em arquivo" in the preview: the file chooser is answered with `path` in `format`, and a
+// file of that name is replaced.
+void saveAs(PreviewDialog* preview, const QString& path, report::FileFormat format)
+{
+    QTimer::singleShot(0, [&] {
+        auto* chooser = modal<QFileDialog>();
+        ASSERT_NE(chooser, nullptr);
+        chooser->selectNameFilter(format == report::FileFormat::Xlsx ? "Planilha Excel (*.xlsx)" : "Documento PDF (*.pdf)");
+        chooser->selectFile(path);
+        QTimer::singleShot(0, [] {
+            if (auto* replace = modal<QMessageBox>(); replace && replace->button(QMessageBox::Yes))
+                replace->button(QMessageBox::Yes)->click();
+        });
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    preview->findChild<QAction*>("actSave")->trigger();
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+// The folder searched first for programs while the object lives holds a desktop opener, "xdg-open",
+// that writes lines to its standard output and error as xdg-open does, notes the file it was given
+// in "opened" beside itself and ends with `exitCode`; with an empty `exitCode` the folder holds
+// none, and nothing else is searched.
+class OpenerOnPath {
+public:
+    explicit OpenerOnPath(const QString& exitCode) : path_(qgetenv("PATH"))
+    {
+        if (!exitCode.isEmpty()) {
+            QFile script(bin_.filePath("xdg-open"));
+            script.open(QIODevice::WriteOnly);
+            script.write("#!/bin/sh\n"
+                         "for i in 1 2 3 4 5 6 7 8 9 10; do echo \"xdg-mime: linha $i\"; echo \"aviso $i\" >&2; done\n"
+                         "printf '%s' \"$1\" > \"$(dirname \"$0\")/opened.part\"\n"
+                         "mv \"$(dirname \"$0\")/opened.part\" \"$(dirname \"$0\")/opened\"\n"
+                         "exit " + exitCode.toLatin1() + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(bin_.path()) + (exitCode.isEmpty() ? QByteArray() : ":" + path_));
+    }
+    ~OpenerOnPath() { qputenv("PATH", path_); }
+    // The file the opener was given, once it has noted it (waiting up to 10 s); empty when none.
+    QString opened() const
+    {
+        for (int i = 0; i < 1000 && !QFile::exists(bin_.filePath("opened")); ++i)
+            QThread::msleep(10);
+        return QString::fromUtf8(contents(bin_.filePath("opened")));
+    }
+
+private:
+    QTemporaryDir bin_;
+    QByteArray path_;
+};
+
+// What this process writes to its standard output and error while the object lives (its children
+// included), kept in a file instead of shown.
+class CapturedOutput {
+public:
+    CapturedOutput()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        file_.open();
+        out_ = ::dup(1);
+        err_ = ::dup(2);
+        ::dup2(file_.handle(), 1);
+        ::dup2(file_.handle(), 2);
+    }
+    ~CapturedOutput() { restore(); }
+    // Stops capturing; what was written.
+    QByteArray take()
+    {
+        restore();
+        return contents(file_.fileName());
+    }
+
+private:
+    void restore()
+    {
+        if (out_ < 0)
+            return;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::dup2(out_, 1);
+        ::dup2(err_, 2);
+        ::close(out_);
+        ::close(err_);
+        out_ = err_ = -1;
+    }
+    QTemporaryFile file_;
+    int out_ = -1, err_ = -1;
+};
+
+// A file size limit for this process (writes past it fail with EFBIG, as on a full disk), lifted
+// when it goes.
+class WriteLimit {
+public:
+    explicit WriteLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~WriteLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    void (*signal_)(int);
+    rlimit old_{};
+};
 
 }  // namespace
 
@@ -109,7 +246,7 @@ TEST(ReportPreviewFiles, ProposedInTheDocumentsFolderWhenItExistsElseInTheHomeFo
             });
             preview->findChild<QAction*>("actSave")->trigger();
             EXPECT_EQ(chosenFolder, folder);
-            EXPECT_EQ(chosenFile, folder + "/Report.pdf");
+            EXPECT_EQ(chosenFile, folder + "/Quadro 03.pdf") << "the report's title, as printing to a file";
 
             QTimer::singleShot(0, [&] {
                 auto* print = modal<QPrintDialog>();
@@ -138,8 +275,8 @@ void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QSt
 
 TEST(ReportPreviewFiles, ASpreadsheetThatNoProgramOpensIsNamedInAMessage)
 {
-    // the window-less platform opens no file, as a machine without a spreadsheet program
-    ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+    // a machine without the desktop's opener
+    const OpenerOnPath none{QString()};
     QTemporaryDir dir;
     const QString path = dir.filePath("quadro 03.xlsx");
     Fixture f;
@@ -148,14 +285,7 @@ TEST(ReportPreviewFiles, ASpreadsheetThatNoProgramOpensIsNamedInAMessage)
     ui::MessageRecorder messages;
     g_nextHandler = qInstallMessageHandler(recordWarnings);
     inPreview(f.report, [&](PreviewDialog* preview) {
-        QTimer::singleShot(0, [&] {
-            auto* chooser = modal<QFileDialog>();
-            ASSERT_NE(chooser, nullptr);
-            chooser->selectNameFilter("Planilha Excel (*.xlsx)");
-            chooser->selectFile(path);
-            static_cast<QDialog*>(chooser)->accept();
-        });
-        preview->findChild<QAction*>("actSave")->trigger();
+        saveAs(preview, path, report::FileFormat::Xlsx);
         EXPECT_TRUE(preview->isVisible());
     });
     qInstallMessageHandler(g_nextHandler);
@@ -172,4 +302,120 @@ TEST(ReportPreviewFiles, ASpreadsheetThatNoProgramOpensIsNamedInAMessage)
     // the message says it, not a line on standard error
     for (const QString& w : g_warnings)
         EXPECT_FALSE(w.contains("quadro 03.xlsx")) << w.toStdString();
+}
+
+// A write that fails part way (the disk fills) over an earlier file: the earlier file stays as it
+// was, nothing else is left in the folder, the message names the file and the cause, and a
+// spreadsheet that was not written is not opened.
+TEST(ReportPreviewFiles, AFailedWriteKeepsTheEarlierFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    Fixture f(2000);
+    f.report.Xlsx.OpenAfterWriting = true;
+    QStringList written;
+    for (const auto format : {report::FileFormat::Pdf, report::FileFormat::Xlsx}) {
+        const QString path = dir.filePath(format == report::FileFormat::Pdf ? "quadro.pdf" : "quadro.xlsx");
+        SCOPED_TRACE(path.toStdString());
+        report::AllowOpeningFiles(false);
+        f.report.WriteFile(f.report.Paginate(), path, format);
+        const QByteArray earlier = contents(path);
+        ASSERT_GT(earlier.size(), 16 * 1024);
+
+        // an attempt to open the spreadsheet would find no opener and say so
+        const OpenerOnPath none{QString()};
+        report::AllowOpeningFiles(true);
+        ui::MessageRecorder messages;
+        inPreview(f.report, [&](PreviewDialog* preview) {
+            // the disk fills in the middle of the file, or with its last bytes
+            for (const qsizetype room : {earlier.size() * 3 / 4, earlier.size() - 512}) {
+                SCOPED_TRACE(room);
+                {
+                    const WriteLimit limit{rlim_t(room)};
+                    saveAs(preview, path, format);
+                }
+                auto* box = preview->findChild<QMessageBox*>("previewError");
+                ASSERT_NE(box, nullptr) << "no message";
+                EXPECT_EQ(box->text(), QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": o arquivo passou do "
+                                                         "tamanho máximo permitido")
+                                           .arg(path));
+                delete box;
+            }
+        });
+        report::AllowOpeningFiles(false);
+        EXPECT_TRUE(contents(path) == earlier) << "the earlier file changed";
+        written << QFileInfo(path).fileName();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), written) << "a temporary file stayed";
+        EXPECT_TRUE(messages.messages.isEmpty()) << "opened: " << messages.messages.value(0).text.toStdString();
+    }
+}
+
+// "Gravar em arquivo" proposes the report's title in the folder the user last wrote to, while that
+// folder exists, and the documents folder otherwise.
+TEST(ReportPreviewFiles, ProposesTheTitleInTheFolderLastWrittenTo)
+{
+    UserHome home;
+    ASSERT_TRUE(QDir(home.dir.path()).mkpath("Documents"));
+    ASSERT_TRUE(QDir(home.dir.path()).mkpath("Prestação de contas"));
+    const QString chosen = home.dir.filePath("Prestação de contas");
+    report::AllowOpeningFiles(false);
+    Fixture q3, q5;
+    q5.report.Title = QStringLiteral("Quadro 05");
+    inPreview(q3.report, [&](PreviewDialog* preview) { saveAs(preview, chosen + "/q3.pdf", report::FileFormat::Pdf); });
+    ASSERT_TRUE(QFile::exists(chosen + "/q3.pdf"));
+
+    auto proposals = [&] {
+        QStringList proposed;
+        inPreview(q5.report, [&](PreviewDialog* preview) {
+            QTimer::singleShot(0, [&] {
+                auto* chooser = modal<QFileDialog>();
+                ASSERT_NE(chooser, nullptr);
+                proposed << chooser->selectedFiles().value(0);
+                chooser->selectNameFilter("Planilha Excel (*.xlsx)");
+                emit chooser->filterSelected("Planilha Excel (*.xlsx)");
+                proposed << chooser->selectedFiles().value(0);
+                chooser->reject();
+            });
+            preview->findChild<QAction*>("actSave")->trigger();
+        });
+        return proposed;
+    };
+    EXPECT_EQ(proposals(), (QStringList{chosen + "/Quadro 05.pdf", chosen + "/Quadro 05.xlsx"}));
+    ASSERT_TRUE(QDir(chosen).removeRecursively());
+    const QString documents = home.dir.filePath("Documents");
+    EXPECT_EQ(proposals(), (QStringList{documents + "/Quadro 05.pdf", documents + "/Quadro 05.xlsx"}));
+}
+
+// A written spreadsheet goes to the desktop's opener. What the opener writes stays out of the
+// program's terminal (xdg-open writes a score of lines for each spreadsheet); when it ends saying it
+// opened nothing, the message names the file.
+TEST(ReportPreviewFiles, TheOpenerGetsTheSpreadsheetAndItsOutputStaysOutOfTheTerminal)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quadro 03.xlsx");
+    Fixture f;
+    f.report.Xlsx.OpenAfterWriting = true;
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "the opener opens it" : "the opener opens nothing");
+        const OpenerOnPath opener(opens ? "0" : "3");
+        report::AllowOpeningFiles(true);
+        ui::MessageRecorder messages;
+        QByteArray output;
+        QString opened;
+        inPreview(f.report, [&](PreviewDialog* preview) {
+            CapturedOutput captured;
+            saveAs(preview, path, report::FileFormat::Xlsx);
+            opened = opener.opened();
+            output = captured.take();
+        });
+        report::AllowOpeningFiles(false);
+        EXPECT_EQ(opened, path);
+        EXPECT_FALSE(output.contains("xdg-mime") || output.contains("aviso")) << output.constData();
+        if (opens) {
+            EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+        } else {
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_TRUE(messages.messages.first().text.startsWith("A planilha foi gravada em\r" + path))
+                << messages.messages.first().text.toStdString();
+        }
+    }
 }

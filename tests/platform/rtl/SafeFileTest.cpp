@@ -44,6 +44,17 @@ QByteArray pattern(qsizetype size)
 
 using test::InChild;
 
+// The preparation of a child whose files cannot grow past `bytes`: a write past it fails (SIGXFSZ
+// ignored), or the signal ends the child.
+auto writeLimit(rlim_t bytes, bool killed)
+{
+    return [bytes, killed] {
+        ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
 }  // namespace
 
 TEST(SafeFile, ReplacesTheFileKeepingItsModeAndLeavesNothingBehind)
@@ -100,25 +111,36 @@ TEST(SafeFile, AWriteLimitFailsTheCommitAndKeepsTheOldFile)
         const QString path = dir.filePath(QStringLiteral("q1.pdf"));
         writeFile(path, old);
         const QByteArray data = pattern(size);
-        const int status = InChild(
-            [] {
-                ::signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{48 * 1024, 48 * 1024};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            },
-            [&] {
-                rtl::SafeFile f(path);
-                if (!f.open(QIODevice::WriteOnly))
-                    return false;
-                for (qsizetype at = 0; at < data.size(); at += 1000)
-                    f.write(data.mid(at, 1000));  // the encoders do not always look at each result
-                return !f.commit() && f.error() == EFBIG
-                       && f.errorString() == QStringLiteral("o arquivo passou do tamanho máximo permitido");
-            });
+        const int status = InChild(writeLimit(48 * 1024, false), [&] {
+            rtl::SafeFile f(path);
+            if (!f.open(QIODevice::WriteOnly))
+                return false;
+            for (qsizetype at = 0; at < data.size(); at += 1000)
+                f.write(data.mid(at, 1000));  // the encoders do not always look at each result
+            return !f.commit() && f.error() == EFBIG
+                   && f.errorString() == QStringLiteral("o arquivo passou do tamanho máximo permitido");
+        });
         EXPECT_EQ(status, 0);
         EXPECT_EQ(readAll(path), old);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("q1.pdf")});
     }
+}
+
+// A process killed in the middle of the write (here by the write limit's own signal) leaves the old
+// file and nothing else: the file being written has no name until the commit.
+TEST(SafeFile, AProcessKilledWhileWritingLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("q1.pdf"));
+    writeFile(path, "old");
+    const QByteArray data = pattern(1024 * 1024);
+    const int status = InChild(writeLimit(200 * 1024, true), [&] {
+        rtl::SafeFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit();
+    });
+    EXPECT_EQ(status, 128 + SIGXFSZ);
+    EXPECT_EQ(readAll(path), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("q1.pdf")});
 }
 
 TEST(SafeFile, CausesAUserCanRead)
@@ -225,4 +247,49 @@ TEST(SafeFile, ANewFileNeverReplacesAnother)
     EXPECT_TRUE(f.commitNew()) << f.errorString().toStdString();
     EXPECT_EQ(readAll(path), "mine");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("VELD.INI")});
+}
+
+namespace {
+// What the observer was told: each name, and whether a file of that name was there then.
+std::vector<std::pair<QString, bool>> g_told;
+}  // namespace
+
+// A program that a signal ends at once removes the temporary file it is writing: it is told each
+// name a temporary file gets while the file has it, and an empty name once the name is gone, however
+// the writing ended (put in place, dropped, failed).
+TEST(SafeFile, TheObserverKnowsTheTemporaryFileWhileItHasAName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pasta")));
+    rtl::SetTemporaryFileObserver([](const QString& temporary) {
+        g_told.emplace_back(temporary, !temporary.isEmpty() && QFile::exists(temporary));
+    });
+    const struct {
+        const char* what;
+        const char* file;
+        bool commit;
+    } cases[] = {{"put in place", "q1.pdf", true}, {"dropped", "q2.pdf", false}, {"failed", "pasta", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_told.clear();
+        {
+            rtl::SafeFile f(dir.filePath(QString::fromLatin1(c.file)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("x");
+            if (c.commit)
+                f.commit();
+        }
+        if (c.commit) {
+            ASSERT_FALSE(g_told.empty()) << "the name it has between the commit and the rename";
+        }
+        if (g_told.empty())
+            continue;  // a file without a name, dropped
+        ASSERT_EQ(g_told.size(), 2u);
+        EXPECT_TRUE(g_told.front().second) << "told a name no file had";
+        EXPECT_TRUE(g_told.front().first.startsWith(dir.filePath(QStringLiteral(".%1.").arg(QLatin1String(c.file)))));
+        EXPECT_FALSE(QFile::exists(g_told.front().first));
+        EXPECT_EQ(g_told.back().first, QString());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("q1.pdf")});
+    rtl::SetTemporaryFileObserver(nullptr);
 }
