@@ -145,7 +145,8 @@ TEST(StartUp, AFailedStartSaysWhyOnceAndEndsWithAFailureStatus)
              ::chmod(QFile::encodeName(inst.iniPath()).constData(), 0644);
              ::chmod(QFile::encodeName(inst.accountingDatabase()).constData(), 0600);
              user = "nobody";
-             return QString::fromUtf8("Sem permissão para abrir o banco de dados \"%1\".").arg(inst.accountingDatabase());
+             return QString::fromUtf8("Sem permissão para abrir o banco de dados \"%1\".")
+                 .arg(inst.accountingDatabase());
          }},
         {"the server not answering",
          [&silent](test::Installation& inst, Holder&, QString&) {
@@ -167,19 +168,18 @@ TEST(StartUp, AFailedStartSaysWhyOnceAndEndsWithAFailureStatus)
         // another user gets embedded-engine lock files of its own
         QTemporaryDir locks;
         ::chmod(QFile::encodeName(locks.path()).constData(), 0777);
-        const QStringList env = user.isEmpty()
-                                    ? QStringList{}
-                                    : QStringList{"FIREBIRD_LOCK=" + locks.path(), "HOME=" + locks.path()};
+        const QStringList env =
+            user.isEmpty() ? QStringList{} : QStringList{"FIREBIRD_LOCK=" + locks.path(), "HOME=" + locks.path()};
         QElapsedTimer clock;
         clock.start();
-        const test::Exit e =
-            user.isEmpty()
-                ? test::Execute(program, {}, env, 60000)
-                : test::Execute("setpriv", {"--reuid=" + user, "--regid=nogroup", "--clear-groups", program}, env, 60000);
+        const test::Exit e = user.isEmpty()
+            ? test::Execute(program, {}, env, 60000)
+            : test::Execute("setpriv", {"--reuid=" + user, "--regid=nogroup", "--clear-groups", program}, env, 60000);
         EXPECT_LT(clock.elapsed(), 20000);
         const QStringList shown = boxes(e.out);
         ASSERT_EQ(shown.size(), 1) << e.out.toStdString() << e.err.toStdString();
-        EXPECT_EQ(shown[0].toStdString(), (QString::fromUtf8("Erro na Base de Dados\n") + kMessage + "\n\n" + cause).toStdString());
+        EXPECT_EQ(shown[0].toStdString(),
+                  (QString::fromUtf8("Erro na Base de Dados\n") + kMessage + "\n\n" + cause).toStdString());
         EXPECT_EQ(e.code, 1) << e.err.toStdString();
     }
 }

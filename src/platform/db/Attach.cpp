@@ -167,7 +167,8 @@ void watch()
 bool Attempt::lookUp(const std::string& host)
 {
     unsigned char address[sizeof(in6_addr)];
-    if (host.empty() || inet_pton(AF_INET, host.c_str(), address) == 1 || inet_pton(AF_INET6, host.c_str(), address) == 1)
+    if (host.empty() || inet_pton(AF_INET, host.c_str(), address) == 1 ||
+        inet_pton(AF_INET6, host.c_str(), address) == 1)
         return true;
     struct Lookup {
         bool done = false;
@@ -290,8 +291,7 @@ ISC_STATUS endedStatus(ISC_STATUS* status, End end, const QByteArray& name, int 
     return status[1];
 }
 
-template <class F>
-F nextEntry(const char* name)
+template <class F> F nextEntry(const char* name)
 {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
@@ -304,7 +304,8 @@ F nextEntry(const char* name)
 extern "C" ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* status, short nameLength, const ISC_SCHAR* name,
                                                      isc_db_handle* handle, short dpbLength, const ISC_SCHAR* dpb)
 {
-    using Entry = ISC_STATUS(ISC_EXPORT*)(ISC_STATUS*, short, const ISC_SCHAR*, isc_db_handle*, short, const ISC_SCHAR*);
+    using Entry =
+        ISC_STATUS(ISC_EXPORT*)(ISC_STATUS*, short, const ISC_SCHAR*, isc_db_handle*, short, const ISC_SCHAR*);
     static const auto next = nextEntry<Entry>("isc_attach_database");
     if (!next) {
         status[0] = isc_arg_gds;
@@ -354,8 +355,9 @@ extern "C" ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* status, short n
     Attempt attempt(seconds);
     if (attempt.end() == End::None && attempt.lookUp(hostOf(file))) {
         currentAttempt = &attempt;
-        const ISC_STATUS rc = passOn ? next(status, nameLength, name, handle, dpbLength, dpb)
-                                     : next(status, nameLength, name, handle, short(extended.size()), extended.constData());
+        const ISC_STATUS rc = passOn
+            ? next(status, nameLength, name, handle, dpbLength, dpb)
+            : next(status, nameLength, name, handle, short(extended.size()), extended.constData());
         currentAttempt = nullptr;
         const End end = attempt.finish();
         if (end == End::None) {
@@ -399,8 +401,14 @@ extern "C" int connect(int fd, const sockaddr* address, socklen_t length)
         errno = ENOSYS;
         return -1;
     }
-    if (Attempt* a = currentAttempt)
-        return a->connect(fd, address, length, next);
+    if (Attempt* a = currentAttempt;
+        a && address && (address->sa_family == AF_INET || address->sa_family == AF_INET6)) {
+        // only the library's TCP connection to the server (not a name service's socket)
+        int type = 0;
+        socklen_t size = sizeof type;
+        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_STREAM)
+            return a->connect(fd, address, length, next);
+    }
     return next(fd, address, length);
 }
 
