@@ -49,9 +49,9 @@ qint64 signalAndWait(QProcess& p, int sig)
     return -1;
 }
 
-// Starts `program` and sends it `sig` as soon as it holds open the files named (and has written
-// `said`, when given); then waits for its end (a program still running after 30 s is killed).
-// Nullptr when it never opened them.
+// Starts `program` and sends it `sig` as soon as it holds open the files named (and, when `said` is
+// given, a second after it wrote that: what it does right after has been done); then waits for its
+// end (a program still running after 30 s is killed). Nullptr when it never opened them.
 std::unique_ptr<QProcess> signalOnceOpen(const QString& program, const QStringList& args, const QStringList& names,
                                          int sig, bool* ended, const QByteArray& said = {})
 {
@@ -74,6 +74,8 @@ std::unique_ptr<QProcess> signalOnceOpen(const QString& program, const QStringLi
         ADD_FAILURE() << program.toStdString() << " never opened its databases: " << p->readAll().constData();
         return nullptr;
     }
+    if (!said.isEmpty())
+        QThread::msleep(1000);
     *ended = signalAndWait(*p, sig) >= 0;
     return p;
 }
