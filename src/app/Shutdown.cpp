@@ -11,9 +11,10 @@
 #include "platform/report/Fonts.h"
 #include "platform/ui/Application.h"
 
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPointer>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTranslator>
 #include <unistd.h>
@@ -51,21 +52,47 @@ void PrepareApplication(ui::Application& app)
     SetPageViewHook([](const QString& className) { Analytics()->PageView(className, className); });
 }
 
-void EndOnStopSignals(ui::Application& app, TFrmPrincipal* principal)
+int RunProgram(ui::Application& app)
+{
+    PrepareApplication(app);
+    auto* principal = new TFrmPrincipal();
+    EndOnStopSignals(app);
+    new Tdm(&app);
+    // a stop signal during the start: the program ends as asked, nothing more is shown
+    if (app.Terminated() || db::StopRequested()) {
+        Finalize(principal);
+        return app.ExitStatus();
+    }
+    new TDMImg(&app);
+    // Fill the screen also where no window manager honours the maximised state.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        principal->setGeometry(screen->availableGeometry());
+    principal->showMaximized();
+    const int rc = app.exec();
+    Finalize(principal);
+    return app.ExitStatus() != 0 ? app.ExitStatus() : rc;
+}
+
+void EndOnStopSignals(ui::Application& app)
 {
     const int fd = db::ReportStopSignals();
     if (fd < 0)
         return;
+    // once per application object
+    const QString name = QStringLiteral("stopSignals");
+    if (app.findChild<QSocketNotifier*>(name, Qt::FindDirectChildrenOnly))
+        return;
     auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [fd, &app, window = QPointer<TFrmPrincipal>(principal)] {
+    notifier->setObjectName(name);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [fd, &app] {
         char drained[16];
         while (::read(fd, drained, sizeof drained) > 0) {
         }
         // Before the message loop runs main() leaves at once; a message box shown meanwhile has a
         // loop of its own, which quit() leaves alone and exit() ends.
         app.Terminate();
-        if (window)
-            window->close();
+        if (FrmPrincipal)
+            FrmPrincipal->close();
         QCoreApplication::exit(0);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "data/TrataErros.h"
 #include "data/classe.cadcli.h"
+#include "platform/db/StopSignals.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Convert.h"
 #include "platform/ui/Application.h"
@@ -55,12 +56,16 @@ db::FieldDef fd(const char* name, db::FieldType type, int size = 0, bool require
     return d;
 }
 
-// Ends the program after a start-up failure: the connect that triggered it stops silently.
-[[noreturn]] void finalizar(const QString& text)
+// Ends the program after a start-up failure: the system's message with the cause below it, an exit
+// status that says the start failed, and the connect that triggered it stops silently. A failure
+// that a stop signal brought about (the attach it cancelled) is no failure: the program just ends.
+[[noreturn]] void finalizar(const QString& text, const QString& causa = QString())
 {
-    ui::ShowMessageBox(text, kErroBase, ui::MsgIcon::Error);
+    const bool stopping = db::StopRequested();
+    if (!stopping)
+        ui::ShowMessageBox(causa.isEmpty() ? text : text + QStringLiteral("\r\r") + causa, kErroBase, ui::MsgIcon::Error);
     if (ui::Application* app = ui::Application::Instance())
-        app->Terminate();
+        app->Terminate(stopping ? 0 : 1);
     rtl::Abort();
 }
 
@@ -157,12 +162,14 @@ void Tdm::DataModuleCreate()
 // Each connection reads the configuration once, afresh.
 void Tdm::ConexaoBeforeConnect(db::SqlConnection& Sender)
 {
-    const ini::IniFile veld = AbrirVeldIni();
+    // A configuration that cannot be read is one more reason the database is not found.
+    const ini::IniFile veld = LerVeldIni();
     const QString ano = veld.ReadString(kVeld, QStringLiteral("ano"), QString());
     QString dll = veld.ReadString(kVeld, QStringLiteral("DLL"), QString());
     mexer = ano;
-    if (!StatusConexao(QStringLiteral("VELD") + ano + QStringLiteral(".FDB"), QStringLiteral("D"), veld))
-        finalizar(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    QString causa;
+    if (!StatusConexao(QStringLiteral("VELD") + ano + QStringLiteral(".FDB"), QStringLiteral("D"), veld, &causa))
+        finalizar(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."), causa);
     if (dll.isEmpty())
         dll = QStringLiteral("gds32.DLL");
     Sender.LibraryName = ProgramFolder() + QStringLiteral("dbexpida30.dll");
@@ -199,19 +206,21 @@ void Tdm::ConexaoPCASPBeforeConnect(db::SqlConnection& Sender)
             "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (dbxfb.dlll) !!! "
             "\r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a opção "
             "\"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado."));
-    const ini::IniFile veld = AbrirVeldIni();
+    const ini::IniFile veld = LerVeldIni();
     veld.ReadString(kVeld, QStringLiteral("ano"), QStringLiteral("2007"));
     QString dll = veld.ReadString(kVeld, QStringLiteral("DLL"), QStringLiteral("FBCLIENT.DLL"));
     if (dll.isEmpty())
         dll = QStringLiteral("FBCLIENT.DLL");
-    if (StatusConexao(QStringLiteral("ZUQ_PCASP.FDB"), QStringLiteral("TD"), veld)) {
+    QString causa;
+    if (StatusConexao(QStringLiteral("ZUQ_PCASP.FDB"), QStringLiteral("TD"), veld, &causa)) {
         Sender.VendorLib = dll;
         Sender.SetParam(QStringLiteral("DataBase"), CaminhoDB(QStringLiteral("TB"), veld) + QStringLiteral("ZUQ_PCASP.FDB"));
         Sender.SetParam(QStringLiteral("ServerCharSet"), QStringLiteral("WIN1252"));
         Sender.LoginPrompt = false;
     } else {
         finalizar(QStringLiteral("Base de Dados do sistema não encontrada ") + QStringLiteral("ZUQ_PCASP.FDB") +
-                  QStringLiteral("!!! O Sistema será finalizado."));
+                      QStringLiteral("!!! O Sistema será finalizado."),
+                  causa);
     }
 }
 

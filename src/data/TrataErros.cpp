@@ -1,6 +1,7 @@
 #include "data/TrataErros.h"
 
 #include "errors/uAppException.h"
+#include "platform/db/Attach.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Convert.h"
@@ -11,7 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -145,12 +148,17 @@ QString VeldIniPath()
     return ini::FindFileNoCase(camIniUsuario(QStringLiteral("VELD.INI"), false), QStringLiteral("Veld.ini"));
 }
 
-ini::IniFile AbrirVeldIni()
+ini::IniFile LerVeldIni()
 {
     std::optional<ini::IniFile> shared;
     const QString path =
         ini::FindFileNoCase(camIniUsuario(QStringLiteral("VELD.INI"), false, shared), QStringLiteral("Veld.ini"));
-    ini::IniFile f = shared && shared->FileName() == path ? std::move(*shared) : ini::IniFile(path);
+    return shared && shared->FileName() == path ? std::move(*shared) : ini::IniFile(path);
+}
+
+ini::IniFile AbrirVeldIni()
+{
+    ini::IniFile f = LerVeldIni();
     if (!f.Error().isEmpty())
         throw rtl::Exception(f.Error());
     return f;
@@ -238,17 +246,80 @@ QString CaminhoDB(const QString& Tipo, const ini::IniFile& f)
 bool StatusConexao(const QString& Caminho, const QString& Tipo)
 {
     try {
-        return StatusConexao(Caminho, Tipo, AbrirVeldIni());
-    } catch (const rtl::Exception& e) {
-        reportTestFailure(Caminho, e.Message());
+        return StatusConexao(Caminho, Tipo, LerVeldIni());
     } catch (...) {
     }
     return false;
 }
 
-bool StatusConexao(const QString& Caminho, const QString& Tipo, const ini::IniFile& veld)
+QString ProblemaConfiguracao(const ini::IniFile& veld)
 {
+    auto arquivo = [](const QString& path, const char* what) {
+        return QStringLiteral("O arquivo de configuração \"%1\" ").arg(path) + QString::fromUtf8(what);
+    };
+    if (!veld.Loaded()) {
+        // a folder of that name, in any letter case (the file's lookup passes folders over)
+        const QFileInfo procurado(veld.FileName());
+        for (const QString& p : procurado.dir().entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (p.compare(procurado.fileName(), Qt::CaseInsensitive) == 0)
+                return arquivo(procurado.dir().filePath(p), "é uma pasta.");
+        return veld.Error().isEmpty() ? arquivo(veld.FileName(), "não existe.") : veld.Error();
+    }
+    if (veld.Data().trimmed().isEmpty())
+        return arquivo(veld.FileName(), "está vazio.");
+    if (!veld.SectionExists(QStringLiteral("VELD")))
+        return arquivo(veld.FileName(), "não tem a seção [VELD].");
+    return QString();
+}
+
+QString CausaFalhaConexao(const QString& database, const QString& serverMessage)
+{
+    const QString& m = serverMessage;
+    const bool local = db::IsLocalDatabase(database.toLocal8Bit());
+    const QString servidor = database.left(database.indexOf(u':'));
+    const QString banco = QStringLiteral("O banco de dados \"%1\" ").arg(database);
+    auto has = [&m](const char* text) { return m.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    // the system's text of an error number comes in the regional language, or in English
+    auto system = [&m, &has](int code, const char* english) {
+        return has(english) || m.contains(QString::fromLocal8Bit(std::strerror(code)), Qt::CaseInsensitive);
+    };
+    // the database layer's own text for an attach out of time is Portuguese already
+    if (m.startsWith(QLatin1String("tempo esgotado"))) {
+        const QString first = m.section(u'\n', 0, 0);
+        return first.left(1).toUpper() + first.mid(1) + u'.';
+    }
+    if (has("Database already opened with engine instance") || has("\"lock\" operation"))
+        return banco + QStringLiteral("está em uso por outro programa.");
+    if (system(EACCES, "Permission denied"))
+        return QStringLiteral("Sem permissão para abrir o banco de dados \"%1\".").arg(database);
+    if (system(ENOENT, "No such file or directory"))
+        return banco + QStringLiteral("não existe.");
+    if (has("is not a valid database"))
+        return QStringLiteral("O arquivo \"%1\" não é um banco de dados do Firebird.").arg(database);
+    if (has("unsupported on-disk structure"))
+        return banco + QStringLiteral("é de uma versão do Firebird que este sistema não abre.");
+    if (has("user name and password are not defined"))
+        return QStringLiteral("O servidor não aceitou o usuário e a senha do sistema.");
+    if (!local && (has("Failed to locate host machine") || has("host unknown")))
+        return QStringLiteral("O servidor \"%1\" não foi encontrado na rede.").arg(servidor);
+    // a refused connect or an unreachable network: the client library does not tell them apart
+    if (!local && has("Failed to establish a connection"))
+        return QStringLiteral("Não foi possível conectar ao servidor \"%1\": o Firebird não está ativo nele, a porta "
+                              "está errada ou a rede não o alcança.")
+            .arg(servidor);
+    return banco + QStringLiteral("não pôde ser aberto: ") + QString(m).replace(u'\n', QStringLiteral("; "));
+}
+
+bool StatusConexao(const QString& Caminho, const QString& Tipo, const ini::IniFile& veld, QString* causa)
+{
+    if (!veld.Error().isEmpty()) {
+        reportTestFailure(Caminho, veld.Error());
+        if (causa)
+            *causa = ProblemaConfiguracao(veld);
+        return false;
+    }
     QString path = Caminho;
+    QString why;
     try {
         QString dll = veld.ReadString(QStringLiteral("VELD"), QStringLiteral("DLL"), QString());
         if (dll.isEmpty())
@@ -275,13 +346,19 @@ bool StatusConexao(const QString& Caminho, const QString& Tipo, const ini::IniFi
             {QStringLiteral("UseUnicode"), QStringLiteral("False")},
             {QStringLiteral("DataBase"), path},
         };
-        QString error;
-        if (db::SqlConnection::TestConnect(params, &error))
+        if (db::SqlConnection::TestConnect(params, &why))
             return true;
-        reportTestFailure(path, error);
+        reportTestFailure(path, why);
+        why = CausaFalhaConexao(path, why);
     } catch (const rtl::Exception& e) {
         reportTestFailure(path, e.Message());
+        why = e.Message();
     } catch (...) {
+    }
+    // What the configuration lacks explains a failed test better than the server can.
+    if (causa) {
+        const QString problema = ProblemaConfiguracao(veld);
+        *causa = problema.isEmpty() ? why : problema;
     }
     return false;
 }

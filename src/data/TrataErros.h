@@ -16,9 +16,19 @@ QString CaminhoDB(const QString& Tipo);
 QString CaminhoDB(const QString& Tipo, const ini::IniFile& veld);
 // Whether the database file `Caminho` in the folder of kind `Tipo` (a "D" form) can be opened by
 // a short-lived test connection. Never raises; when the test fails, the server's reason goes to
-// standard error (the user's message stays the caller's).
+// standard error (the user's message stays the caller's) and, in Portuguese, to *causa: what is
+// wrong with the configuration file if anything is (see ProblemaConfiguracao; a file that could not
+// be read is not tested), else what the server said (see CausaFalhaConexao).
 bool StatusConexao(const QString& Caminho, const QString& Tipo);
-bool StatusConexao(const QString& Caminho, const QString& Tipo, const ini::IniFile& veld);
+bool StatusConexao(const QString& Caminho, const QString& Tipo, const ini::IniFile& veld, QString* causa = nullptr);
+// What keeps the configuration file from saying where the databases are, in Portuguese and naming
+// the file: missing, unreadable (its Error()), a folder, empty, without section [VELD]. Empty when
+// nothing does.
+QString ProblemaConfiguracao(const ini::IniFile& veld);
+// Why a database could not be opened, in Portuguese, from the server's message on `database`:
+// missing, in use by another program, no permission, the server not answering in time or refusing
+// the connection, ... An unknown message is given as the server wrote it.
+QString CausaFalhaConexao(const QString& database, const QString& serverMessage);
 QString GetEnvVarValue(const QString& VarName);
 // The program file's name without folder and extension, lower case ("quorvex23").
 QString GetNomeAplicacao();
@@ -37,6 +47,8 @@ QString VeldIniPath();
 // above that take it read nothing more. Never kept between operations. A file that exists but
 // cannot be read (not a regular file, over 1 MB) raises rtl::Exception saying so.
 ini::IniFile AbrirVeldIni();
+// The same, never raising: the file's Error() says why one that exists was not read.
+ini::IniFile LerVeldIni();
 // Section "VELD" of the configuration file, read afresh.
 QString LerVeld(const QString& key, const QString& fallback = QString());
 

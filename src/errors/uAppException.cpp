@@ -1,6 +1,7 @@
 #include "errors/uAppException.h"
 
 #include "data/BaseDados.h"
+#include "platform/db/StopSignals.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Application.h"
 
@@ -313,6 +314,10 @@ TfrmAppException::TfrmAppException(QWidget* parent) : TForm<QWidget>(parent)
 
 void TfrmAppException::AppException(QObject*, const std::exception& E)
 {
+    // After a stop signal the program is ending: what failed then (the statement it cancelled) is
+    // its doing, not an error to show.
+    if (db::StopRequested())
+        return;
     try {
         const AppExceptionMessage m = DecideAppException(E, DebuggerAttached());
         if (m.text.isEmpty())

@@ -251,7 +251,6 @@ void TfrmAnexosZUQ::AbrirQuadro(int position)
     struct Reset {
         ~Reset() { frmaguarde = nullptr; }
     } reset;
-    wait->show();
-    wait->repaint();
+    ui::ShowPainted(wait.get());
     ExecutarDialogoQuadro(position, QStringLiteral("01.01.") + mexer, QStringLiteral("31.12.") + mexer);
 }

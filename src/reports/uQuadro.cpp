@@ -196,8 +196,8 @@ void TFrmQuadroBase::BtnImprimirClick()
     struct Reset {
         ~Reset() { frmAguardeVista = nullptr; }
     } reset;
-    wait->show();
-    wait->Img->repaint();
+    // on screen before the statement's first query holds the event loop
+    ui::ShowPainted(wait.get());
     Imprimir();
 }
 

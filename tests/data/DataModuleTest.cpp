@@ -133,7 +133,7 @@ TEST_F(DataModule, EachConnectionReadsTheConfigurationOnce)
 }
 
 // A configuration file that is not a regular file of sane size is refused with its reason, and
-// never waited for.
+// never waited for: the program says, once, that it cannot find its database and why, and ends.
 TEST_F(DataModule, AConfigurationThatIsNoFileOrTooLargeIsRefusedWithItsReason)
 {
     struct Case {
@@ -171,11 +171,14 @@ TEST_F(DataModule, AConfigurationThatIsNoFileOrTooLargeIsRefusedWithItsReason)
         new Tdm();
         done = true;
         watchdog.join();
-        ASSERT_FALSE(messages.messages.isEmpty());
-        EXPECT_EQ(messages.messages[0].caption, QString::fromUtf8("Atenção"));
-        EXPECT_EQ(messages.messages[0].text, QString::fromUtf8("O seguinte erro ocorreu...\rErro:O arquivo de "
-                                                               "configuração \"") +
-                                                 inst.iniPath() + "\" " + QString::fromUtf8(c.reason));
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].caption, "Erro na Base de Dados");
+        EXPECT_EQ(messages.messages[0].text.toStdString(),
+                  (QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r\r"
+                                     "O arquivo de configuração \"") +
+                   inst.iniPath() + "\" " + QString::fromUtf8(c.reason))
+                      .toStdString());
+        EXPECT_TRUE(ui::Application::Instance()->Terminated());
         EXPECT_FALSE(dm->Conexao.Connected());
         if (c.what == QLatin1String("large")) {
             ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
@@ -193,8 +196,11 @@ TEST_F(DataModule, MissingAccountingDatabaseEndsTheProgram)
     SetProgramFolder(inst.programFolder());
     new Tdm();
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_EQ(messages.messages[0].text,
-              QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_EQ(messages.messages[0].text.toStdString(),
+              (QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r\r"
+                                 "O banco de dados \"%1\" não existe.")
+                   .arg(inst.accountingDatabase()))
+                  .toStdString());
     EXPECT_EQ(messages.messages[0].caption, "Erro na Base de Dados");
     EXPECT_EQ(messages.messages[0].icon, ui::MsgIcon::Error);
     EXPECT_TRUE(ui::Application::Instance()->Terminated());
@@ -221,8 +227,11 @@ TEST_F(DataModule, MissingRulesDatabaseEndsTheProgram)
     messages.messages.clear();
     EXPECT_THROW(dm->ConexaoPCASP.Open(), rtl::EAbort);
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_EQ(messages.messages[0].text,
-              QString::fromUtf8("Base de Dados do sistema não encontrada ZUQ_PCASP.FDB!!! O Sistema será finalizado."));
+    EXPECT_EQ(messages.messages[0].text.toStdString(),
+              (QString::fromUtf8("Base de Dados do sistema não encontrada ZUQ_PCASP.FDB!!! O Sistema será finalizado."
+                                 "\r\rO banco de dados \"%1\" não existe.")
+                   .arg(inst.rulesDatabase()))
+                  .toStdString());
     EXPECT_EQ(messages.messages[0].caption, "Erro na Base de Dados");
     EXPECT_TRUE(ui::Application::Instance()->Terminated());
 }

@@ -214,4 +214,59 @@ TEST(StatusConexao, AFailedTestTellsTheServersReasonOnStandardError)
     SetProgramFolder(QString());
 }
 
+// A failed test says why in Portuguese, for the user's message: what the configuration lacks first,
+// else what the server said of the database.
+TEST(StatusConexao, AFailedTestSaysWhyInPortuguese)
+{
+    const test::LoopbackSocket closed(test::LoopbackSocket::Bound);  // nobody listens on its port
+    struct Case {
+        const char* what;
+        std::function<void(test::Installation&)> prepare;
+        std::function<QString(const test::Installation&)> cause;
+    };
+    const QString previous = "DADOS/ARQ2022/VELD2022.FDB";
+    const Case cases[] = {
+        {"missing", [](test::Installation&) {},
+         [&](const test::Installation& i) {
+             return QString::fromUtf8("O banco de dados \"%1\" não existe.").arg(i.programFolder() + previous);
+         }},
+        {"not a database",
+         [&](test::Installation& i) {
+             QDir().mkpath(i.programFolder() + "DADOS/ARQ2022");
+             QFile f(i.programFolder() + previous);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(16384, 'x'));
+         },
+         [&](const test::Installation& i) {
+             return QString::fromUtf8("O arquivo \"%1\" não é um banco de dados do Firebird.").arg(i.programFolder() + previous);
+         }},
+        {"no server on the port",
+         [&](test::Installation& i) { i.setKey("Servidor", QStringLiteral("127.0.0.1/%1").arg(closed.port())); },
+         [&](const test::Installation&) {
+             return QString::fromUtf8("Não foi possível conectar ao servidor \"127.0.0.1/%1\": o Firebird não está ativo "
+                                      "nele, a porta está errada ou a rede não o alcança.")
+                 .arg(closed.port());
+         }},
+        {"a configuration without its section",
+         [](test::Installation& i) {
+             QFile f(i.iniPath());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("[outra]\r\nano=2022\r\n");
+         },
+         [](const test::Installation& i) {
+             return QString::fromUtf8("O arquivo de configuração \"%1\" não tem a seção [VELD].").arg(i.iniPath());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Installation inst;
+        c.prepare(inst);
+        SetProgramFolder(inst.programFolder());
+        QString causa;
+        EXPECT_FALSE(StatusConexao("VELD2022.FDB", "DA", LerVeldIni(), &causa));
+        EXPECT_EQ(causa.toStdString(), c.cause(inst).toStdString());
+    }
+    SetProgramFolder(QString());
+}
+
 }  // namespace

@@ -173,7 +173,13 @@ TEST_F(Reconnection, WithTheServerStillDownTheConnectionReportsItOnce)
     EXPECT_EQ(rec.messages[0].text, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!" + lost.Message());
     EXPECT_EQ(rec.messages[1].caption, "Erro na Base de Dados");
     EXPECT_EQ(rec.messages[1].icon, MsgIcon::Error);
-    EXPECT_EQ(rec.messages[1].text, "Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+    // and the cause below it: the server is down
+    EXPECT_TRUE(rec.messages[1].text.startsWith("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r\r"
+                                                "Não foi possível conectar ao servidor \"localhost/"))
+        << qPrintable(rec.messages[1].text);
+    EXPECT_TRUE(rec.messages[1].text.endsWith("\": o Firebird não está ativo nele, a porta está errada ou a rede não o "
+                                              "alcança."))
+        << qPrintable(rec.messages[1].text);
     EXPECT_FALSE(module->Conexao.Connected());
     EXPECT_TRUE(ui::Application::Instance()->Terminated());
 }

@@ -10,6 +10,8 @@
 #include "forms/aguarde.h"
 #include "controls/EDateEd.h"
 #include "data/BaseDados.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
@@ -31,7 +33,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -357,6 +361,56 @@ TEST(BadInput, Quadro03PrintAfterAFailedShowIsReportedNotACrash)
         EXPECT_EQ(frmAguardeVista, nullptr);
         d->reject();
     });
+}
+
+// "Imprimir" puts the small wait box on screen before the statement's queries hold the event loop:
+// it has been painted by the time a long query of the print runs (a connection of its own watches
+// the query start).
+TEST(WaitBox, IsOnScreenWhileThePrintsQueriesRun)
+{
+    ui::MessageRecorder messages;
+    rep::Municipio mun({"quadro01.sql"}, {test::SlowStatementSql(800)});
+    mun.start(true);
+    const QString pdf = mun.pdf("q1.pdf");
+    class PaintSeen : public QObject {
+    public:
+        std::atomic<bool> painted{false};
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("frmAguardeVista"))
+                painted = true;
+            return false;
+        }
+    } seen;
+    qApp->installEventFilter(&seen);
+    std::atomic<int> paintedWhenQueryRan{-1};
+    abrirQuadro(mun.programa.principal, 0, [&](TFrmQuadroBase* d) {
+        std::atomic<bool> done{false};
+        std::thread watcher([&] {
+            db::SqlConnection conn;
+            test::Connect(conn, mun.inst.accountingDatabase());
+            db::SqlQuery q(&conn);
+            q.SetSQL("SELECT GEN_ID(G_LEITURA, 0) AS N FROM RDB$DATABASE");
+            while (!done) {
+                q.Open();
+                const bool running = q.FieldByName("N")->AsInteger() > 0;
+                q.Close();
+                if (running) {
+                    paintedWhenQueryRan = seen.painted ? 1 : 0;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+        done = true;
+        watcher.join();
+        d->reject();
+    });
+    qApp->removeEventFilter(&seen);
+    EXPECT_EQ(paintedWhenQueryRan, 1) << "-1: the query was never seen running";
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
 }
 
 }  // namespace

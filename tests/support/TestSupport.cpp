@@ -17,6 +17,8 @@
 
 #include <arpa/inet.h>
 #include <grp.h>
+#include <cerrno>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -126,21 +128,66 @@ QString PrivateServer::database(const QString& path) const
     return QStringLiteral("localhost/%1:").arg(port_) + path;
 }
 
-LoopbackSocket::LoopbackSocket(bool listening) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+LoopbackSocket::LoopbackSocket(Kind kind) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
 {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || (listening && ::listen(fd_, 8) != 0))
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        (kind != Bound && ::listen(fd_, kind == Full ? 0 : 8) != 0))
         return;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    // With a backlog of 0 the queue holds one connection: the first filler takes that place, the
+    // second one's SYN is already dropped.
+    for (int i = 0; kind == Full && i < 2; ++i) {
+        const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        fillers_.push_back(c);
+        if (::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno != EINPROGRESS)
+            return;
+        pollfd p{c, POLLOUT, 0};
+        if (i == 0 && ::poll(&p, 1, 5000) != 1)
+            return;
+    }
     port_ = ntohs(a.sin_port);
 }
 
 LoopbackSocket::~LoopbackSocket()
 {
+    for (int c : fillers_)
+        ::close(c);
     ::close(fd_);
+}
+
+QString ProgramIn(const QString& folder, const QString& program, const QString& name)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile::remove(path);
+    if (::link(QFile::encodeName(program).constData(), QFile::encodeName(path).constData()) != 0 &&
+        !QFile::copy(program, path))
+        return QString();
+    return path;
+}
+
+QString SlowStatementSql(int ms)
+{
+    return QStringLiteral(
+               "CREATE SEQUENCE G_LEITURA;\n"
+               "SET TERM ^ ;\n"
+               "ALTER PROCEDURE CALCULA_APAGAR (DATA DATE)\n"
+               "RETURNS (PKEMP INTEGER, APAGAR NUMERIC(15,2), PROCESSADO NUMERIC(15,2), NPROCESSADO NUMERIC(15,2))\n"
+               "AS\n"
+               "  DECLARE VARIABLE INICIO TIMESTAMP;\n"
+               "  DECLARE VARIABLE N BIGINT;\n"
+               "BEGIN\n"
+               "  N = GEN_ID(G_LEITURA, 1);\n"
+               "  INICIO = CAST('NOW' AS TIMESTAMP);\n"
+               "  WHILE (DATEDIFF(MILLISECOND FROM INICIO TO CAST('NOW' AS TIMESTAMP)) < %1) DO\n"
+               "    N = N + 1;\n"
+               "  IF (N < 0) THEN SUSPEND;\n"
+               "END^\n"
+               "SET TERM ; ^\n")
+        .arg(ms);
 }
 
 Exit Execute(const QString& program, const QStringList& args, const QStringList& extraEnv, int timeoutMs, bool merged)

@@ -65,10 +65,14 @@ private:
 };
 
 // A TCP socket on a free port of 127.0.0.1, closed when it goes. A listening one has the kernel
-// take connections that nobody ever answers.
+// take connections that nobody ever answers; a full one (a listener whose queue of connections not
+// yet accepted is full) has the kernel drop every new connection's SYN, as a firewall that drops
+// packets does: a connect to it waits for the kernel's SYN retries, over two minutes.
 class LoopbackSocket {
 public:
-    explicit LoopbackSocket(bool listening);
+    enum Kind { Bound, Listening, Full };
+    explicit LoopbackSocket(bool listening) : LoopbackSocket(listening ? Listening : Bound) {}
+    explicit LoopbackSocket(Kind kind);
     ~LoopbackSocket();
     LoopbackSocket(const LoopbackSocket&) = delete;
     LoopbackSocket& operator=(const LoopbackSocket&) = delete;
@@ -77,7 +81,18 @@ public:
 private:
     int fd_;
     int port_ = 0;
+    std::vector<int> fillers_;
 };
+
+// Puts `program` into `folder` under `name` (a hard link, or a copy), as a program installed there
+// would be: it then finds VELD.INI in that folder. Returns its path; empty when it could not.
+QString ProgramIn(const QString& folder, const QString& program, const QString& name = QStringLiteral("quorvex23"));
+
+// A script for an accounting database (db::ExecuteScript) that makes statement 01's reading of what
+// each commitment still owes (the procedure CALCULA_APAGAR) take `ms` milliseconds and return no
+// rows, counting its runs in the sequence G_LEITURA, which other connections see at once: a long
+// query of a print, to look at while it runs.
+QString SlowStatementSql(int ms);
 
 // What a program did: its exit code (-1 when it could not start, crashed or ran out of time) and
 // what it wrote to its standard output and error.

@@ -1,5 +1,6 @@
 #include "platform/db/SqlConnection.h"
 
+#include "platform/db/Attach.h"
 #include "platform/db/SqlQuery.h"
 
 #include <QAtomicInt>
@@ -9,70 +10,7 @@
 #include <vector>
 
 #include <cstdarg>
-#include <dlfcn.h>
 #include <ibase.h>
-
-namespace {
-// A database named by a file path alone: no "host:" and no Windows share (two backslashes) in front.
-bool isLocalFile(const QByteArray& name)
-{
-    return !name.contains(':') && !name.startsWith("\\\\");
-}
-}  // namespace
-
-// Qt's Firebird driver builds the attach parameters itself and has no option for a connect
-// timeout: a server that takes the connection and never answers would hold the program for
-// Firebird's default of 180 s. So every attach of the process comes through here (the program
-// exports this symbol, see CMakeLists.txt, and the driver's calls bind to it) and gets
-// SqlConnection::ConnectTimeoutSeconds unless it asks for a timeout of its own.
-//
-// A local file (no "host:" in the name) skips the network provider, which cannot open it anyway
-// but costs every attach about a millisecond (it prepares its authentication first); the embedded
-// engine and the local server after it are tried as always.
-extern "C" ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* status, short nameLength, const ISC_SCHAR* name,
-                                                     isc_db_handle* handle, short dpbLength, const ISC_SCHAR* dpb)
-{
-    using Attach = ISC_STATUS(ISC_EXPORT*)(ISC_STATUS*, short, const ISC_SCHAR*, isc_db_handle*, short,
-                                           const ISC_SCHAR*);
-    static const auto next = reinterpret_cast<Attach>(dlsym(RTLD_NEXT, "isc_attach_database"));
-    if (!next) {
-        status[0] = isc_arg_gds;
-        status[1] = isc_random;
-        status[2] = isc_arg_string;
-        status[3] = reinterpret_cast<ISC_STATUS>("the Firebird client library is not loaded");
-        status[4] = isc_arg_end;
-        return status[1];
-    }
-    QByteArray extended;
-    if (!dpb || dpbLength <= 0)
-        extended.append(char(isc_dpb_version1));
-    else if (dpb[0] == isc_dpb_version1)
-        extended = QByteArray(dpb, dpbLength);
-    bool hasTimeout = false;
-    bool hasConfig = false;
-    for (int i = 1; i + 1 < extended.size(); i += 2 + uchar(extended[i + 1])) {
-        hasTimeout = hasTimeout || extended[i] == char(isc_dpb_connect_timeout);
-        hasConfig = hasConfig || extended[i] == char(isc_dpb_config);
-    }
-    const QByteArray file = nameLength > 0 ? QByteArray(name, nameLength) : QByteArray(name ? name : "");
-    const bool local = isLocalFile(file);
-    static const QByteArray localProviders("Providers=Engine12,Loopback");
-    const int seconds = db::SqlConnection::ConnectTimeoutSeconds;
-    if (extended.isEmpty() || extended.size() + 8 + localProviders.size() > 32767)
-        return next(status, nameLength, name, handle, dpbLength, dpb);
-    if (!hasTimeout) {
-        extended.append(char(isc_dpb_connect_timeout));
-        extended.append(char(4));
-        for (int shift = 0; shift < 32; shift += 8)
-            extended.append(char((seconds >> shift) & 0xff));
-    }
-    if (local && !hasConfig) {
-        extended.append(char(isc_dpb_config));
-        extended.append(char(localProviders.size()));
-        extended.append(localProviders);
-    }
-    return next(status, nameLength, name, handle, short(extended.size()), extended.constData());
-}
 
 namespace {
 thread_local bool readOnlyTransactions = false;
@@ -82,7 +20,7 @@ thread_local bool readOnlyTransactions = false;
 // parameters, so Firebird makes it a read-write snapshot; every such start writes the database's
 // header page, synchronously where writes are forced (about half a millisecond each). A statement
 // that returns rows is read in a read-only read-committed transaction instead (the connections'
-// configured isolation), which writes nothing. Exported like the attach above.
+// configured isolation), which writes nothing. Exported like the attach (Attach.cpp).
 extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status, isc_tr_handle* handle, short count, ...)
 {
     // one database, its parameters' length and the parameters, for each database; the client
@@ -189,7 +127,7 @@ public:
 // server may have gone since the test, and the open is what must find that out.
 QString takeHeldTest(const ParamList& params)
 {
-    if (!isLocalFile(paramOf(params, QStringLiteral("Database")).toLocal8Bit()))
+    if (!IsLocalDatabase(paramOf(params, QStringLiteral("Database")).toLocal8Bit()))
         return QString();
     const QString identity = attachIdentity(params);
     for (auto it = heldTests.begin(); it != heldTests.end(); ++it)

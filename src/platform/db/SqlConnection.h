@@ -53,7 +53,7 @@ private:
 
 class SqlConnection {
 public:
-    // Every attach of the process gives up after this long without an answer from the server.
+    // Every attach of the process gives up after this long, whatever the network does (Attach.h).
     static constexpr int ConnectTimeoutSeconds = 15;
 
     explicit SqlConnection(const QString& name = QString());

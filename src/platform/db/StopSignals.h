@@ -7,22 +7,26 @@
 // back to the program: it refuses the library's own shutdown and installs the program's handler.
 // Call one of them once, at start, before the first connection: the library then keeps the
 // program's handler and calls it as well.
+//
+// Either way, a signal first stops what the databases are doing for the process: an attach in
+// progress gives up and the running statement is cancelled (CancelAllDatabaseWork), so that the
+// program is not held until they end. From then on StopRequested() is true: a failure that follows
+// is the stop's doing, not an error to report.
 
 #include <QString>
 
 namespace db {
 
 // The signals end the process as they would without the library (a command-line tool), once the
-// library has let its connections go (the running statement is cancelled). A file the tool names
-// with RemoveOnStopSignal (what it is writing) is removed first. StopRequested tells the tool that
-// this is under way, so it does not report the cancelled statement as an error.
+// library has let its connections go. A file the tool names with RemoveOnStopSignal (what it is
+// writing) is removed first.
 void EndProcessOnStopSignals();
 void RemoveOnStopSignal(const QString& path);
 bool StopRequested();
 
 // The signals are reported on the returned descriptor, one byte (the signal's number) per
-// signal, for the program's event loop to end the program its own way. -1 when it could not be
-// set up (the signals then keep their default action).
+// signal, for the program's event loop to end the program its own way (the same descriptor at
+// every call). -1 when it could not be set up (the signals then keep their default action).
 int ReportStopSignals();
 
 }  // namespace db

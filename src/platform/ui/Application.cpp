@@ -90,9 +90,11 @@ void Application::ReleaseComponents()
     components_ = nullptr;
 }
 
-void Application::Terminate()
+void Application::Terminate(int exitStatus)
 {
     terminated_ = true;
+    if (exitStatus_ == 0)
+        exitStatus_ = exitStatus;
     quit();
 }
 

@@ -22,9 +22,11 @@ public:
     void HandleException(const std::exception& e);
 
     // "End the program": before the message loop runs, main() checks Terminated() and leaves;
-    // once it runs, the loop ends.
-    void Terminate();
+    // once it runs, the loop ends. A program that ends because it could not start says so with a
+    // non-zero exit status, which a later request keeps.
+    void Terminate(int exitStatus = 0);
     bool Terminated() const { return terminated_; }
+    int ExitStatus() const { return exitStatus_; }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -42,6 +44,7 @@ public:
 
 private:
     bool terminated_ = false;
+    int exitStatus_ = 0;
     QObject* components_ = nullptr;
     std::thread fontLoader_;
 };

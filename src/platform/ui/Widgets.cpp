@@ -1,10 +1,12 @@
 #include "platform/ui/Widgets.h"
 
 #include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -23,6 +25,34 @@ void SetBackground(QWidget* w, const QColor& color)
     QPalette p = w->palette();
     p.setColor(QPalette::Window, color);
     w->setPalette(p);
+}
+
+void ShowPainted(QWidget* w)
+{
+    if (w->isVisible()) {
+        w->repaint();
+        return;
+    }
+    QEventLoop loop;
+    // Ends the wait at the window's first paint (the loop returns once that paint is flushed).
+    class PaintWatch : public QObject {
+    public:
+        explicit PaintWatch(QEventLoop& l) : loop_(l) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                loop_.quit();
+            return false;
+        }
+
+    private:
+        QEventLoop& loop_;
+    } watch(loop);
+    w->installEventFilter(&watch);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    w->show();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    w->removeEventFilter(&watch);
 }
 
 GradientPanel::GradientPanel(QWidget* parent) : QFrame(parent)

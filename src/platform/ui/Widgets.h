@@ -20,6 +20,11 @@ QFont MakeFont(const QString& family, int pixelSize, bool bold = false);
 // Fills the widget's background with a plain colour.
 void SetBackground(QWidget* w, const QColor& color);
 
+// Shows a window and returns once it is on screen and painted (or after a second at most): for a
+// wait box shown before work that holds the event loop, which would otherwise map and paint it only
+// when the work is done. Input meanwhile waits for the loop that follows.
+void ShowPainted(QWidget* w);
+
 // A panel filled with a vertical (or horizontal) two-colour gradient, or a plain colour.
 class GradientPanel : public QFrame {
     Q_OBJECT

@@ -82,34 +82,56 @@ TEST(ServerMode, TextsRoundTripAndALostConnectionIsMarkedAndReopens)
     EXPECT_EQ(q.FieldByName("NOME")->AsString(), QString::fromUtf8("Praça São João, Nº 5"));
 }
 
-// A server that takes the connection and never answers holds no connection for Firebird's 180 s:
-// the program's connection and its connection test both give up after the connect timeout.
+// A server that takes the connection and never answers, or whose SYNs are dropped (a full queue,
+// a firewall), holds no connection for Firebird's 180 s or the kernel's two minutes of SYN retries:
+// the program's connection and its connection test both give up after the connect timeout and say
+// that time ran out.
 TEST(ServerMode, AServerThatNeverAnswersIsGivenUpOn)
 {
-    const test::LoopbackSocket silent(true);
-    ASSERT_NE(silent.port(), 0);
-    const QString database = QStringLiteral("127.0.0.1/%1:/dados/VELD2023.FDB").arg(silent.port());
-    const ParamList params = {{"Database", database}, {"User_Name", test::kUser}, {"Password", test::kPassword}};
+    const struct {
+        const char* what;
+        test::LoopbackSocket::Kind kind;
+    } cases[] = {{"accepts and never answers", test::LoopbackSocket::Listening},
+                 {"drops the SYNs", test::LoopbackSocket::Full}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::LoopbackSocket silent(c.kind);
+        ASSERT_NE(silent.port(), 0);
+        const QString server = QStringLiteral("127.0.0.1/%1").arg(silent.port());
+        const ParamList params = {
+            {"Database", server + ":/dados/VELD2023.FDB"}, {"User_Name", test::kUser}, {"Password", test::kPassword}};
 
-    QElapsedTimer clock;
-    clock.start();
-    std::atomic<bool> testConnected{true};
-    std::atomic<qint64> testMs{0};
-    std::thread tester([&] {
-        testConnected = SqlConnection::TestConnect(params);
-        testMs = clock.elapsed();
-    });
-    SqlConnection conn;
-    for (const auto& p : params)
-        conn.SetParam(p.first, p.second);
-    EXPECT_THROW(conn.Open(), ESqlError);
-    const qint64 openMs = clock.elapsed();
-    tester.join();
-    EXPECT_FALSE(testConnected);
-    EXPECT_FALSE(conn.Connected());
-    for (const qint64 ms : {openMs, qint64(testMs)}) {
-        EXPECT_GE(ms, (SqlConnection::ConnectTimeoutSeconds - 1) * 1000);
-        EXPECT_LT(ms, 60000);
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<bool> testConnected{true};
+        std::atomic<qint64> testMs{0};
+        QString testWhy;
+        std::thread tester([&] {
+            testConnected = SqlConnection::TestConnect(params, &testWhy);
+            testMs = clock.elapsed();
+        });
+        SqlConnection conn;
+        for (const auto& p : params)
+            conn.SetParam(p.first, p.second);
+        QString why;
+        try {
+            conn.Open();
+        } catch (const ESqlError& e) {
+            why = e.Message();
+        }
+        const qint64 openMs = clock.elapsed();
+        tester.join();
+        EXPECT_FALSE(testConnected);
+        EXPECT_FALSE(conn.Connected());
+        const QString expected = QString::fromUtf8("tempo esgotado: o servidor \"%1\" não respondeu em %2 s")
+                                     .arg(server)
+                                     .arg(SqlConnection::ConnectTimeoutSeconds);
+        EXPECT_EQ(why.toStdString(), expected.toStdString());
+        EXPECT_EQ(testWhy.toStdString(), expected.toStdString());
+        for (const qint64 ms : {openMs, qint64(testMs)}) {
+            EXPECT_GE(ms, (SqlConnection::ConnectTimeoutSeconds - 1) * 1000);
+            EXPECT_LT(ms, (SqlConnection::ConnectTimeoutSeconds + 3) * 1000);
+        }
     }
 }
 
