@@ -2,6 +2,9 @@
 
 #include "support/TestSupport.h"
 
+#include "platform/report/Preview.h"
+
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -75,6 +78,27 @@ qint64 Cents(const QString& printed)
 QString Output(const QString& program, const QStringList& args)
 {
     return test::Execute(program, args).out;
+}
+
+void When(const std::function<bool(report::PreviewDialog*)>& ready,
+          const std::function<void(report::PreviewDialog*)>& checks)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, ready, checks] {
+        auto* preview = Modal<report::PreviewDialog>();
+        if (!preview || !ready(preview))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        checks(preview);
+    });
+    timer->start();
+}
+
+void WhenLaidOut(const std::function<void(report::PreviewDialog*)>& checks)
+{
+    When([](report::PreviewDialog* p) { return p->Complete(); }, checks);
 }
 
 }  // namespace rt

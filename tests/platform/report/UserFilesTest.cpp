@@ -52,12 +52,6 @@ private:
     QByteArray home_, config_;
 };
 
-template <class T>
-T* modal()
-{
-    return qobject_cast<T*>(QApplication::activeModalWidget());
-}
-
 struct Fixture {
     Fixture()
     {
@@ -74,9 +68,7 @@ struct Fixture {
 void inPreview(Report& r, const std::function<void(PreviewDialog*)>& inPreview)
 {
     bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* preview = modal<PreviewDialog>();
-        ASSERT_NE(preview, nullptr);
+    rt::WhenLaidOut([&](PreviewDialog* preview) {
         ran = true;
         inPreview(preview);
         preview->findChild<QAction*>("actClose")->trigger();
@@ -101,7 +93,7 @@ TEST(ReportPreviewFiles, ProposedInTheDocumentsFolderWhenItExistsElseInTheHomeFo
         inPreview(f.report, [&](PreviewDialog* preview) {
             QString chosenFolder, chosenFile, printFile;
             QTimer::singleShot(0, [&] {
-                auto* chooser = modal<QFileDialog>();
+                auto* chooser = rt::Modal<QFileDialog>();
                 ASSERT_NE(chooser, nullptr);
                 chosenFolder = chooser->directory().absolutePath();
                 chosenFile = chooser->selectedFiles().value(0);
@@ -112,7 +104,7 @@ TEST(ReportPreviewFiles, ProposedInTheDocumentsFolderWhenItExistsElseInTheHomeFo
             EXPECT_EQ(chosenFile, folder + "/Report.pdf");
 
             QTimer::singleShot(0, [&] {
-                auto* print = modal<QPrintDialog>();
+                auto* print = rt::Modal<QPrintDialog>();
                 ASSERT_NE(print, nullptr);
                 auto* file = print->findChild<QLineEdit*>("filename");
                 ASSERT_NE(file, nullptr);
@@ -149,7 +141,7 @@ TEST(ReportPreviewFiles, ASpreadsheetThatNoProgramOpensIsNamedInAMessage)
     g_nextHandler = qInstallMessageHandler(recordWarnings);
     inPreview(f.report, [&](PreviewDialog* preview) {
         QTimer::singleShot(0, [&] {
-            auto* chooser = modal<QFileDialog>();
+            auto* chooser = rt::Modal<QFileDialog>();
             ASSERT_NE(chooser, nullptr);
             chooser->selectNameFilter("Planilha Excel (*.xlsx)");
             chooser->selectFile(path);
