@@ -41,33 +41,6 @@ const char* const kLayout = R"({
        "displayFormat": "#,0.00;-#,0.00", "font": {"family": "Draft 10cpi", "size": 8}}]}
   }})";
 
-template <class T>
-T* modal()
-{
-    return qobject_cast<T*>(QApplication::activeModalWidget());
-}
-
-// Runs `checks` on the preview once `ready` says so.
-void when(const std::function<bool(PreviewDialog*)>& ready, const std::function<void(PreviewDialog*)>& checks)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, ready, checks] {
-        auto* preview = modal<PreviewDialog>();
-        if (!preview || !ready(preview))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        checks(preview);
-    });
-    timer->start();
-}
-
-void whenLaidOut(const std::function<void(PreviewDialog*)>& checks)
-{
-    when([](PreviewDialog* p) { return p->Complete(); }, checks);
-}
-
 bool enabled(PreviewDialog* p, const char* action)
 {
     return p->findChild<QAction*>(action)->isEnabled();
@@ -94,7 +67,7 @@ TEST(ReportPreview, OpensAtHundredPercentContinuousAndWritesTheSamePdf)
     r.Pdf.PdfA = true;
 
     bool checked = false;
-    whenLaidOut([&](PreviewDialog* preview) {
+    rt::WhenLaidOut([&](PreviewDialog* preview) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
         report::PageView* view = preview->View();
         EXPECT_DOUBLE_EQ(view->Zoom(), 100);
@@ -130,7 +103,7 @@ TEST(ReportPreview, OpensAtHundredPercentContinuousAndWritesTheSamePdf)
         // "write to file": PDF proposed under the layout's name, written where the user says
         bool asked = false;
         QTimer::singleShot(0, [&] {
-            auto* chooser = modal<QFileDialog>();
+            auto* chooser = rt::Modal<QFileDialog>();
             ASSERT_NE(chooser, nullptr);
             asked = true;
             EXPECT_EQ(chooser->selectedNameFilter(), "Documento PDF (*.pdf)");
@@ -197,7 +170,7 @@ TEST(ReportPreview, LongReportShownWhileTheRestIsLaidOutAndClosingStopsTheLayout
 
     // the window is up and painted after the first page; the user asks for the last one
     bool early = false, late = false;
-    when([](PreviewDialog* p) { return p->View()->PaintedPages() > 0; }, [&](PreviewDialog* preview) {
+    rt::When([](PreviewDialog* p) { return p->View()->PaintedPages() > 0; }, [&](PreviewDialog* preview) {
         early = true;
         EXPECT_TRUE(preview->isVisible());
         EXPECT_FALSE(preview->Complete());
@@ -214,7 +187,7 @@ TEST(ReportPreview, LongReportShownWhileTheRestIsLaidOutAndClosingStopsTheLayout
         EXPECT_EQ(view->CurrentPage(), 0) << "the last page is not laid out yet";
         EXPECT_TRUE(preview->findChild<QLabel*>("previewWait")->isVisible());
     });
-    whenLaidOut([&](PreviewDialog* preview) {
+    rt::WhenLaidOut([&](PreviewDialog* preview) {
         late = true;
         report::PageView* view = preview->View();
         EXPECT_EQ(view->PageCount(), total);
@@ -243,17 +216,17 @@ TEST(ReportPreview, LongReportShownWhileTheRestIsLaidOutAndClosingStopsTheLayout
     PreviewDialog* shown = nullptr;
     bool asked = false;
     QTimer::singleShot(0, [&] {
-        shown = modal<PreviewDialog>();
+        shown = rt::Modal<PreviewDialog>();
         ASSERT_NE(shown, nullptr);
         EXPECT_FALSE(shown->Complete());
         shown->findChild<QAction*>("actSave")->trigger();
-        EXPECT_EQ(modal<QFileDialog>(), nullptr) << "not before the last page";
+        EXPECT_EQ(rt::Modal<QFileDialog>(), nullptr) << "not before the last page";
         EXPECT_TRUE(shown->findChild<QLabel*>("previewWait")->isVisible());
     });
     auto* poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [&] {
-        auto* chooser = modal<QFileDialog>();
+        auto* chooser = rt::Modal<QFileDialog>();
         if (!chooser)
             return;
         poll->stop();
@@ -272,7 +245,7 @@ TEST(ReportPreview, LongReportShownWhileTheRestIsLaidOutAndClosingStopsTheLayout
     // closed while laying out: the layout stops there and Print returns
     laidOut = 0;
     QTimer::singleShot(0, [&] {
-        auto* preview = modal<PreviewDialog>();
+        auto* preview = rt::Modal<PreviewDialog>();
         ASSERT_NE(preview, nullptr);
         EXPECT_FALSE(preview->Complete());
         preview->close();

@@ -4,6 +4,9 @@
 
 #include "platform/report/ReportErrors.h"
 
+#include "platform/report/Preview.h"
+
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -87,6 +90,27 @@ QString ErrorOf(const std::function<void()>& fn)
 QString Output(const QString& program, const QStringList& args)
 {
     return test::Execute(program, args).out;
+}
+
+void When(const std::function<bool(report::PreviewDialog*)>& ready,
+          const std::function<void(report::PreviewDialog*)>& checks)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, ready, checks] {
+        auto* preview = Modal<report::PreviewDialog>();
+        if (!preview || !ready(preview))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        checks(preview);
+    });
+    timer->start();
+}
+
+void WhenLaidOut(const std::function<void(report::PreviewDialog*)>& checks)
+{
+    When([](report::PreviewDialog* p) { return p->Complete(); }, checks);
 }
 
 }  // namespace rt

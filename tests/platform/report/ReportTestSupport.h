@@ -4,10 +4,12 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/report/PageList.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <functional>
 #include <ostream>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,10 @@
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
+}
+
+namespace report {
+class PreviewDialog;
 }
 
 namespace rt {
@@ -44,5 +50,19 @@ QString ErrorOf(const std::function<void()>& fn);
 
 // Runs a program and returns its standard output (empty when it could not run).
 QString Output(const QString& program, const QStringList& args);
+
+// The modal window on top when it is a T; null otherwise.
+template <class T>
+T* Modal()
+{
+    return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+// Runs `checks` on the preview once `ready` says so (polled from the preview's own event loop).
+void When(const std::function<bool(report::PreviewDialog*)>& ready,
+          const std::function<void(report::PreviewDialog*)>& checks);
+// Runs `checks` on the preview once it has laid the whole report out: before that the preview
+// defers the writing and printing buttons, and a slow machine may not be there at its first event.
+void WhenLaidOut(const std::function<void(report::PreviewDialog*)>& checks);
 
 }  // namespace rt

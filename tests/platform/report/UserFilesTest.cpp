@@ -62,12 +62,6 @@ private:
     QByteArray home_, config_;
 };
 
-template <class T>
-T* modal()
-{
-    return qobject_cast<T*>(QApplication::activeModalWidget());
-}
-
 struct Fixture {
     explicit Fixture(int rows = 2)
     {
@@ -86,18 +80,11 @@ struct Fixture {
 void inPreview(Report& r, const std::function<void(PreviewDialog*)>& inPreview)
 {
     bool ran = false;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* preview = modal<PreviewDialog>();
-        if (!preview || !preview->Complete())
-            return;
-        timer.stop();
+    rt::WhenLaidOut([&](PreviewDialog* preview) {
         ran = true;
         inPreview(preview);
         preview->findChild<QAction*>("actClose")->trigger();
     });
-    timer.start();
     r.Print();
     EXPECT_TRUE(ran);
 }
@@ -107,12 +94,12 @@ void inPreview(Report& r, const std::function<void(PreviewDialog*)>& inPreview)
 void saveAs(PreviewDialog* preview, const QString& path, report::FileFormat format)
 {
     QTimer::singleShot(0, [&] {
-        auto* chooser = modal<QFileDialog>();
+        auto* chooser = rt::Modal<QFileDialog>();
         ASSERT_NE(chooser, nullptr);
         chooser->selectNameFilter(format == report::FileFormat::Xlsx ? "Planilha Excel (*.xlsx)" : "Documento PDF (*.pdf)");
         chooser->selectFile(path);
         QTimer::singleShot(0, [] {
-            if (auto* replace = modal<QMessageBox>(); replace && replace->button(QMessageBox::Yes))
+            if (auto* replace = rt::Modal<QMessageBox>(); replace && replace->button(QMessageBox::Yes))
                 replace->button(QMessageBox::Yes)->click();
         });
         static_cast<QDialog*>(chooser)->accept();
@@ -238,7 +225,7 @@ TEST(ReportPreviewFiles, ProposedInTheDocumentsFolderWhenItExistsElseInTheHomeFo
         inPreview(f.report, [&](PreviewDialog* preview) {
             QString chosenFolder, chosenFile, printFile;
             QTimer::singleShot(0, [&] {
-                auto* chooser = modal<QFileDialog>();
+                auto* chooser = rt::Modal<QFileDialog>();
                 ASSERT_NE(chooser, nullptr);
                 chosenFolder = chooser->directory().absolutePath();
                 chosenFile = chooser->selectedFiles().value(0);
@@ -249,7 +236,7 @@ TEST(ReportPreviewFiles, ProposedInTheDocumentsFolderWhenItExistsElseInTheHomeFo
             EXPECT_EQ(chosenFile, folder + "/Quadro 03.pdf") << "the report's title, as printing to a file";
 
             QTimer::singleShot(0, [&] {
-                auto* print = modal<QPrintDialog>();
+                auto* print = rt::Modal<QPrintDialog>();
                 ASSERT_NE(print, nullptr);
                 auto* file = print->findChild<QLineEdit*>("filename");
                 ASSERT_NE(file, nullptr);
@@ -367,7 +354,7 @@ TEST(ReportPreviewFiles, ProposesTheTitleInTheFolderLastWrittenTo)
         QStringList proposed;
         inPreview(q5.report, [&](PreviewDialog* preview) {
             QTimer::singleShot(0, [&] {
-                auto* chooser = modal<QFileDialog>();
+                auto* chooser = rt::Modal<QFileDialog>();
                 ASSERT_NE(chooser, nullptr);
                 proposed << chooser->selectedFiles().value(0);
                 chooser->selectNameFilter("Planilha Excel (*.xlsx)");
