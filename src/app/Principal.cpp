@@ -83,6 +83,10 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : TForm<QMainWindow>(parent)
 
 TFrmPrincipal::~TFrmPrincipal()
 {
+    // The child windows go after this destructor, and the area announces each change of active
+    // window while they go: by then this is no longer a main window to repaint.
+    if (MdiArea)
+        MdiArea->disconnect(this);
     FormDestroy();
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;

@@ -81,9 +81,10 @@ db::DataPacket FakeDados::responde(char banco, const QString& sql)
     throw rtl::Exception(QStringLiteral("consulta inesperada: ") + sql);
 }
 
-bool PCASPTeste::cacheCarregado() const
+bool PCASPTeste::cacheCarregado(const TPCASP& o)
 {
-    return _CdsNMSC && _CdsNMSC->Active();
+    const auto& cache = o.*(&PCASPTeste::_CdsNMSC);
+    return cache && cache->Active();
 }
 
 std::shared_ptr<PCASPTeste> Cria(const QString& estado, const QString& exercicio, std::shared_ptr<FakeDados> dados,

@@ -66,9 +66,13 @@ public:
     bool planoPadrao() const { return FUtilizaPlanoPadrao; }
     bool pcaspAtivo() const { return FPCASPAtivo; }
     const QString& filtroFonte() const { return FFiltroFonte; }
-    bool consultaPendente() const { return FCunsultaUtilizaPcasp; }
-    bool cacheCarregado() const;
-    std::shared_ptr<IPCASPDataAccess> dados() const { return FDataAccess; }
+    bool consultaPendente() const { return consultaPendente(*this); }
+    bool cacheCarregado() const { return cacheCarregado(*this); }
+    std::shared_ptr<IPCASPDataAccess> dados() const { return dados(*this); }
+    // The same of any rule object (a copy made by Assign is a TPCASP, not one of these).
+    static bool consultaPendente(const TPCASP& o) { return o.*(&PCASPTeste::FCunsultaUtilizaPcasp); }
+    static bool cacheCarregado(const TPCASP& o);
+    static std::shared_ptr<IPCASPDataAccess> dados(const TPCASP& o) { return o.*(&PCASPTeste::FDataAccess); }
 };
 
 // A rule object for a state and exercise on a fake data access (a new one when none is given).

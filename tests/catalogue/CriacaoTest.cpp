@@ -222,14 +222,14 @@ TEST(CriacaoPCASP, AssignIntoEmptyMakesACopyWithAFreshCache)
     std::shared_ptr<IPCASP> alvo;
     origem->Assign(alvo);
     ASSERT_TRUE(alvo);
-    auto* copia = static_cast<PCASPTeste*>(alvo.get());
+    const auto& copia = dynamic_cast<const TPCASP&>(*alvo);
     EXPECT_EQ(alvo->getReceitaUFPadrao(), QStringLiteral("SP"));
     EXPECT_EQ(alvo->getDespesaUFPadrao(), QStringLiteral("GO"));
     EXPECT_EQ(alvo->getPlanoUFPadrao(), QStringLiteral("SP"));
     EXPECT_TRUE(alvo->getEstadoUtilizaPlanoPadrao());
-    EXPECT_TRUE(copia->consultaPendente());
-    EXPECT_FALSE(copia->cacheCarregado());
-    EXPECT_EQ(copia->dados(), origem->dados());
+    EXPECT_TRUE(PCASPTeste::consultaPendente(copia));
+    EXPECT_FALSE(PCASPTeste::cacheCarregado(copia));
+    EXPECT_EQ(PCASPTeste::dados(copia), origem->dados());
     EXPECT_TRUE(dados->log.isEmpty());  // nothing read to copy
 
     // The copy loads its own cache on first use.

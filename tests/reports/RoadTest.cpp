@@ -48,7 +48,10 @@ void whenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> act
 {
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
+    // The pending timer holds the poll; the poll itself only knows of itself weakly, so it goes when
+    // it stops rescheduling.
     auto poll = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> self = poll;
     *poll = [=] {
         if (QWidget* w = find(); w && w->isVisible()) {
             act(w);
@@ -60,9 +63,9 @@ void whenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> act
                 modal->close();
             return;
         }
-        QTimer::singleShot(10, *poll);
+        QTimer::singleShot(10, [again = self.lock()] { (*again)(); });
     };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
 report::PreviewDialog* preview()
