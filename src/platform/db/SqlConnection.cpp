@@ -354,11 +354,14 @@ void SqlConnection::endSnapshot(bool commit)
         q->SnapshotEnding();
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = std::exchange(snapshot_, 0);
-    if (commit ? isc_commit_transaction(status, &tr) : isc_rollback_transaction(status, &tr)) {
-        // a connection that is gone takes its transactions with it
-        if (commit)
-            RaiseStatus(status);
+    if (commit && isc_commit_transaction(status, &tr)) {
+        ISC_STATUS_ARRAY ignored;
+        isc_rollback_transaction(ignored, &tr);
+        RaiseStatus(status);
     }
+    // a rollback that fails found the connection gone, and its transactions with it
+    if (!commit)
+        isc_rollback_transaction(status, &tr);
 }
 
 ReadSnapshot::ReadSnapshot(SqlConnection& connection) : connection_(connection)

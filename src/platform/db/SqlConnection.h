@@ -1,14 +1,15 @@
 #pragma once
-// A connection to a Firebird database through Qt SQL's Firebird driver (QIBASE).
+// A connection to a Firebird database: Qt SQL's Firebird driver (QIBASE) attaches it; the statements
+// of its queries go to the client library on that attachment (see SqlQuery).
 //
 // The parameter list keeps every setting the program hands the database layer. Which of them take
-// effect with QIBASE:
+// effect:
 //   Database   "path" opens through the embedded engine, "host:path" (or "host/port:path") through a
 //              server; the Firebird client parses it.
 //   User_Name, Password   used.
 //   RoleName   used (an unknown role is ignored by the server), except the placeholder "RoleName"
 //              (the value every connection of the program carries), which names no role.
-//   SQLDialect QIBASE always speaks dialect 3, which is what the program asks for.
+//   SQLDialect statements always run in dialect 3, which is what the program asks for.
 //   ServerCharSet   not used: QIBASE always talks UTF8 to the server, which converts from and to the
 //              database's WIN1252, so texts arrive as UTF-16 with their accents.
 //   IsolationLevel, WaitOnLocks, CommitRetain   every statement runs in a transaction of its own,
