@@ -21,6 +21,7 @@
 #include "app/Shutdown.h"
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
+#include "platform/db/SqlConnection.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Convert.h"
@@ -160,9 +161,10 @@ QList<Consulta> consultas(int quadro, const QString& ano)
     }
 }
 
-// Runs the statement's SQL; the rows read.
+// Runs the statement's SQL, as the print does in one read-only snapshot; the rows read.
 qint64 sqlDoQuadro(int quadro, const QString& ano)
 {
+    db::ReadSnapshot leitura(dm->Conexao);
     qint64 linhas = 0;
     QStringList poderes;
     for (const Consulta& c : consultas(quadro, ano)) {
@@ -171,6 +173,7 @@ qint64 sqlDoQuadro(int quadro, const QString& ano)
     }
     for (const QString& p : poderes)
         linhas += executa({TdmQuadro01::SqlTipoEntidade(p), {}});
+    leitura.Commit();
     return linhas;
 }
 

@@ -301,11 +301,11 @@ void TdmQuadro01::RESTOS_NRP_RP(const QString& DATA, const QString& DTP)
                     set(campo, a.cds->FieldByName(QStringLiteral("VALOR"))->AsFloat() / divisor);
             }
         }
-        const qint64 saldo = CdsTemp.FieldByName(QStringLiteral("RP_APAGAR"))->AsScaled(4) +
-                             CdsTemp.FieldByName(QStringLiteral("RPN_APAGAR"))->AsScaled(4);
+        const qint64 saldo = db::AddScaled(CdsTemp.FieldByName(QStringLiteral("RP_APAGAR"))->AsScaled(4),
+                                           CdsTemp.FieldByName(QStringLiteral("RPN_APAGAR"))->AsScaled(4));
         set("SALDO_TOTAL", double(saldo) / 10000.0);
         for (const QString& s : somados)
-            totais[s] += CdsTemp.FieldByName(s)->AsScaled(4);
+            totais[s] = db::AddScaled(totais[s], CdsTemp.FieldByName(s)->AsScaled(4));
         CdsTemp.Post();
     }
 
@@ -321,7 +321,8 @@ void TdmQuadro01::RESTOS_NRP_RP(const QString& DATA, const QString& DTP)
         CdsTemp.FieldByName(s)->SetValue(double(totais[s]) / 10000.0);
     set("SIGAPLRF_RO", QStringLiteral("0109010101000000"));
     set("SIGAPLRF_RO_NPROC", QStringLiteral("0109010201000000"));
-    set("SALDO_TOTAL", double(totais[QStringLiteral("RP_APAGAR")] + totais[QStringLiteral("RPN_APAGAR")]) / 10000.0);
+    set("SALDO_TOTAL",
+        double(db::AddScaled(totais[QStringLiteral("RP_APAGAR")], totais[QStringLiteral("RPN_APAGAR")])) / 10000.0);
     CdsTemp.Post();
     CdsTemp.First();
 }

@@ -3,10 +3,12 @@
 // Nothing in the program calls it; it stays with the data module.
 
 #include "reports/uDMQuadro01.h"
+
+#include "data/BaseDados.h"
+#include "platform/db/SqlConnection.h"
 #include "reports/uDMQuadros.h"
 
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -16,8 +18,19 @@ const char* const kNove[] = {"RP_ANT",   "RP_EXER",  "RP_CANC",  "RP_PAGO",   "R
 enum { RP_ANT, RP_EXER, RP_CANC, RP_PAGO, RP_APAGAR, RPN_EXER, RPN_CANC, RPN_PAGO, RPN_APAGAR };
 
 // Amounts are worked out as whole numbers of ten-thousandths (the work table's currency scale), so
-// "equals exactly" and the balances are free of floating-point drift.
-using Valor = qint64;
+// "equals exactly" and the balances are free of floating-point drift; a sum or difference that does
+// not fit raises instead of wrapping round.
+struct Valor {
+    Valor(qint64 x = 0) : v(x) {}
+    qint64 v;
+    Valor operator-() const { return db::SubtractScaled(0, v); }
+    Valor operator+(Valor o) const { return db::AddScaled(v, o.v); }
+    Valor operator-(Valor o) const { return db::SubtractScaled(v, o.v); }
+    Valor& operator+=(Valor o) { return *this = *this + o; }
+    Valor& operator-=(Valor o) { return *this = *this - o; }
+    bool operator==(Valor o) const { return v == o.v; }
+    bool operator<(Valor o) const { return v < o.v; }
+};
 using Nove = std::array<Valor, 9>;
 
 void soma(Nove& a, const Nove& b)
@@ -26,9 +39,9 @@ void soma(Nove& a, const Nove& b)
         a[i] += b[i];
 }
 
-Valor escalado(double v) { return Valor(std::llround(v * 10000.0)); }
+Valor escalado(double v) { return db::ScaledFromDouble(v, 4); }
 
-double real(Valor v) { return double(v) / 10000.0; }
+double real(Valor v) { return double(v.v) / 10000.0; }
 
 }  // namespace
 
@@ -228,6 +241,7 @@ QString TdmQuadro01::SqlRestos(int n, const QString& O, const QString& Yp, const
 
 void TdmQuadro01::restos(const QString& data, const QString& dtp)
 {
+    db::ReadSnapshot leitura(dm->Conexao);
     // Its queries read the exercise of the entity's register themselves.
     ExercicioCabecalho();
     const QString Yp = data.mid(6, 4);
@@ -375,4 +389,5 @@ void TdmQuadro01::restos(const QString& data, const QString& dtp)
     escreve(total);
     CdsTemp.Post();
     CdsTemp.First();
+    leitura.Commit();
 }

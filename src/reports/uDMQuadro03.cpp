@@ -1,6 +1,7 @@
 #include "reports/uDMQuadro03.h"
 
 #include "data/BaseDados.h"
+#include "platform/db/SqlConnection.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Convert.h"
 #include "reports/uDMQuadros.h"
@@ -86,6 +87,7 @@ QString TDMQuadro03::Sql(const QString& D, const QString& F, bool SoContaComSald
 
 void TDMQuadro03::Imprimir(int CodEMP, const QString& DATAFim, bool SoContaComSaldo)
 {
+    db::ReadSnapshot leitura(dm->Conexao);
     dm->cdsCabRel.Close();
     dm->cdsCabRel.Open();
     dtFim = DATAFim;
@@ -99,5 +101,6 @@ void TDMQuadro03::Imprimir(int CodEMP, const QString& DATAFim, bool SoContaComSa
     D.replace(u'/', u'.');
     CdsRel.CommandText = Sql(D, F, SoContaComSaldo);
     CdsRel.Open();
+    leitura.Commit();
     dm->RBPrint(*Relatorio);
 }

@@ -1,6 +1,7 @@
 #include "reports/uDMQuadro04.h"
 
 #include "data/BaseDados.h"
+#include "platform/db/SqlConnection.h"
 #include "platform/report/Report.h"
 #include "reports/uDMQuadros.h"
 
@@ -240,6 +241,8 @@ QString TDMQuadro04::FiltroEntidade(int CodEMP)
 
 void TDMQuadro04::Imprimir(int CodEMP)
 {
+    // the six sections and the header from one moment of the database
+    db::ReadSnapshot leitura(dm->Conexao);
     dm->cdsCabRel.Close();
     dm->cdsCabRel.Open();
     const QString F = FiltroEntidade(CodEMP);
@@ -260,5 +263,6 @@ void TDMQuadro04::Imprimir(int CodEMP)
     if (!dm->qrCliente.Active())
         dm->qrCliente.Open();
     CabecalhoQuadro(*Relatorio);
+    leitura.Commit();
     dm->RBPrint(*Relatorio);
 }

@@ -1,6 +1,7 @@
 #include "reports/uDMQuadro05.h"
 
 #include "data/BaseDados.h"
+#include "platform/db/SqlConnection.h"
 #include "platform/report/Report.h"
 #include "reports/uDMQuadros.h"
 
@@ -182,6 +183,7 @@ QString TDMQuadro05::SqlLei()
 
 void TDMQuadro05::Imprimir()
 {
+    db::ReadSnapshot leitura(dm->Conexao);
     dm->cdsCabRel.Close();
     dm->cdsCabRel.Open();
     for (db::ClientDataSet* c : {&cdsQuadro5A, &cdsQuadro5B, &cdsQuadro5C})
@@ -201,6 +203,7 @@ void TDMQuadro05::Imprimir()
     auto& titulo = Relatorio->Get<report::Label>(QStringLiteral("tituloA"));
     titulo.Caption = titulo.Caption + u' ' +
                      (dm->cdsAUX.Eof() ? QString() : dm->cdsAUX.FieldByName(QStringLiteral("LEI"))->AsString());
+    leitura.Commit();
     dm->RBPrint(*Relatorio);
 }
 
@@ -231,7 +234,7 @@ void TDMQuadro05::ppTitleBand3BeforePrint()
             case 6:
                 // the annulments (item 6) are negative: the final budget is (1) + (2) - |(3)|
                 var[n]->Value = v;
-                final += valor->AsScaled(4);
+                final = db::AddScaled(final, valor->AsScaled(4));
                 break;
             case 7: final = valor->AsScaled(4); break;
             default: var[n]->Value = v;

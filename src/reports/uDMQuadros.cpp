@@ -2,6 +2,7 @@
 
 #include "data/BaseDados.h"
 #include "data/Funcoes.h"
+#include "platform/db/SqlConnection.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
@@ -54,7 +55,7 @@ QString SqlRestosPrerequisito(int n)
                 : QStringLiteral("(DESPES.CATEC_ANT IS NULL OR SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2) = '') ")});
 }
 
-bool RestosPrerequisitoFalha(db::ClientDataSet& aux)
+QString RestosPrerequisitoFalha(db::ClientDataSet& aux)
 {
     const QString linhaDoMeio[] = {
         QStringLiteral("Existem Registros de Restos a Pagar sem Poder e Orgão Definidos,"),
@@ -63,14 +64,11 @@ bool RestosPrerequisitoFalha(db::ClientDataSet& aux)
         aux.Close();
         aux.CommandText = SqlRestosPrerequisito(n);
         aux.Open();
-        if (aux.IsEmpty())
-            continue;
-        uniMENSAGEM(QStringLiteral("Operação Cancelada!") + u'\r' + linhaDoMeio[n - 1] + u'\r' +
-                        QStringLiteral("clique no botão restos e altere as informações!!!"),
-                    ui::MsgDlgType::Information, ui::mbOK);
-        return true;
+        if (!aux.IsEmpty())
+            return QStringLiteral("Operação Cancelada!") + u'\r' + linhaDoMeio[n - 1] + u'\r' +
+                   QStringLiteral("clique no botão restos e altere as informações!!!");
     }
-    return false;
+    return QString();
 }
 
 DatasRestos PreparaDatasRestos(const QString& dt1, const QString& dt2)
@@ -91,9 +89,14 @@ DatasRestos PreparaDatasRestos(const QString& dt1, const QString& dt2)
 
 void ImprimeRestos(db::ClientDataSet& aux, report::Report& r, const std::function<void()>& calcula)
 {
-    if (RestosPrerequisitoFalha(aux))
-        return;
     {
+        db::ReadSnapshot leitura(dm->Conexao);
+        const QString falha = RestosPrerequisitoFalha(aux);
+        if (!falha.isEmpty()) {
+            leitura.Commit();
+            uniMENSAGEM(falha, ui::MsgDlgType::Information, ui::mbOK);
+            return;
+        }
         // The hourglass while computing; the preview that follows has its own cursor.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
@@ -105,6 +108,7 @@ void ImprimeRestos(db::ClientDataSet& aux, report::Report& r, const std::functio
         calcula();
         if (!dm->cdsCabRel.Active())
             dm->cdsCabRel.Open();
+        leitura.Commit();
     }
     dm->RBPrint(r);
 }

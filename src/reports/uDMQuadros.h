@@ -34,9 +34,9 @@ void CabecalhoQuadro(report::Report& r);
 // The two checks made before computing outstanding commitments (n = 1: every commitment on an
 // allocation "3211" names its power and organ; n = 2: the modality of its economic category).
 QString SqlRestosPrerequisito(int n);
-// Runs the checks on `aux`; when one finds a commitment its message is shown and true is returned:
-// nothing is to be printed.
-bool RestosPrerequisitoFalha(db::ClientDataSet& aux);
+// Runs the checks on `aux`; when one finds a commitment, the message to show (nothing is to be
+// printed), otherwise an empty text.
+QString RestosPrerequisitoFalha(db::ClientDataSet& aux);
 
 // The dates of the computation: the exercise of the header record, the year before it, 31 December
 // of that year and the period end, both also as dd.mm.yyyy. Raises on an exercise that is not a
@@ -50,5 +50,6 @@ struct DatasRestos {
 DatasRestos PreparaDatasRestos(const QString& dt1, const QString& dt2);
 
 // The print of statements 01 and 02: the checks (nothing more when one fails), then under the
-// hourglass the header and `calcula`, then the preview.
+// hourglass the header and `calcula`, all reading the database as it was at one moment; then the
+// preview.
 void ImprimeRestos(db::ClientDataSet& aux, report::Report& r, const std::function<void()>& calcula);

@@ -126,6 +126,31 @@ TEST_F(Quadro03, BalancesAtThePeriodEndSplitByKindWithTheirSums)
     EXPECT_TRUE(c.FieldByName("SALDO")->IsNull());
 }
 
+// A balance whose sum the report cannot compute exactly (near 10^15, beyond the four decimals of a
+// 64-bit amount) stops the print with a message: never a statement with a wrong total.
+TEST_F(Quadro03, ASumTooLargeToComputeExactlyStopsThePrint)
+{
+    mun.exec({"SET TERM ^ ;\n"
+              "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN\n"
+              "  WHILE (I < 100) DO BEGIN\n"
+              "    INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, CREDI, DEBIT)\n"
+              "      VALUES (1000 + :I, 'C2', 1, '01.06.2023', 9999999999999.99, 0);\n"
+              "    I = I + 1;\n"
+              "  END\n"
+              "END^\n"});
+    TDMQuadro03 m;
+    try {
+        imprimir(m, "grande.pdf", "31/12/2023", false);
+        ADD_FAILURE() << "printed: " << rep::PdfText(mun.file("grande.pdf")).toStdString();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8("O valor 1000000000000049,25 do campo \"DISPONIVEL\" é grande "
+                                                 "demais para ser calculado com exatidão."));
+    }
+    // the rows themselves are exact
+    ASSERT_TRUE(m.CdsRel.Locate("CONTA", QString("C2")));
+    EXPECT_EQ(m.CdsRel.FieldByName("DISPONIVEL")->AsScaled(2), 100000000000004925LL);
+}
+
 TEST_F(Quadro03, HidingZeroBalancesLeavesOutExactlyTheAccountsWhoseTotalIsZeroOrEmpty)
 {
     TDMQuadro03 m;  // one module serves every print, as from one opening of the dialog

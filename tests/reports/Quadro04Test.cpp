@@ -8,6 +8,34 @@
 #include "reports/uDMQuadro04.h"
 
 #include <QFileInfo>
+#include <functional>
+#include <thread>
+
+#include <dlfcn.h>
+#include <ibase.h>
+
+namespace {
+
+// Every row fetched through the client library is counted; after the fetch numbered
+// `fetchHookAt`, `afterFetch` runs once.
+int fetches = 0;
+int fetchHookAt = -1;
+std::function<void()> afterFetch;
+
+}  // namespace
+
+// The test program's own fetch entry, in front of the client library's (exported: fetches made
+// by Qt's driver plugin come here too).
+extern "C" ISC_STATUS ISC_EXPORT isc_dsql_fetch(ISC_STATUS* status, isc_stmt_handle* stmt, unsigned short dialect,
+                                                const XSQLDA* da)
+{
+    using Fetch = ISC_STATUS(ISC_EXPORT*)(ISC_STATUS*, isc_stmt_handle*, unsigned short, const XSQLDA*);
+    static const auto next = reinterpret_cast<Fetch>(dlsym(RTLD_NEXT, "isc_dsql_fetch"));
+    const ISC_STATUS r = next(status, stmt, dialect, da);
+    if (++fetches == fetchHookAt && afterFetch)
+        afterFetch();
+    return r;
+}
 
 namespace {
 
@@ -93,6 +121,70 @@ TEST_F(Quadro04, SectionsAndOutstandingCommitmentsOfTheExercise)
     ASSERT_GE(depois.size(), 2);
     EXPECT_EQ(depois[1].simplified(), "OUTRAS OBRIGAÇÕES");
     EXPECT_FALSE(t.contains("TOTAL"));
+}
+
+// Another connection moves 5 from one extra-budget account to another while the statement reads
+// its sections: wherever among the print's fetches the transfer is committed, the statement shows
+// the database as it was before it or as it was after it, whole, never half of each (which would
+// count the 5 in both accounts or in neither).
+TEST_F(Quadro04, APrintReadsOneMomentWhileAnotherConnectionCommits)
+{
+    Abrir({"quadro04.sql"});
+    Pdf("q04-momento.pdf");
+    const auto transfer = [this](int v) {
+        mun->exec({QStringLiteral("UPDATE EXTRA SET SALDO = SALDO + IIF(EXTRA = 1, %1, %2) WHERE EXTRA IN (1, 7)")
+                       .arg(-v)
+                       .arg(v)});
+    };
+    const auto print = [] {
+        TDMQuadro04 q;
+        q.Imprimir(0);
+        QStringList rows;
+        for (db::ClientDataSet* c : {&q.cdsAdiantamento, &q.cdsOValores, &q.cdsRPagar, &q.cdsDepositos,
+                                     &q.cdsDTesouraria, &q.cdsOObrigacoes})
+            for (c->First(); !c->Eof(); c->Next()) {
+                QStringList values;
+                for (int i = 0; i < c->FieldCount(); ++i)
+                    values << c->Fields(i)->AsString();
+                rows << c->Name() + u':' + values.join(u'|');
+            }
+        return rows;
+    };
+    const QStringList before = print();
+    transfer(5);
+    const QStringList after = print();
+    transfer(-5);
+    ASSERT_NE(before, after);
+    // the other connection works on a thread of its own, as another program would
+    bool transferred = false;
+    QString failure;
+    afterFetch = [&] {
+        std::thread other([&] {
+            try {
+                transfer(5);
+                transferred = true;
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+        });
+        other.join();
+    };
+    int k = 0;
+    do {
+        fetches = 0;
+        fetchHookAt = ++k;
+        transferred = false;
+        const QStringList got = print();
+        fetchHookAt = -1;
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        EXPECT_TRUE(got == before || got == after) << "transfer after fetch " << k << ":\n"
+                                                   << got.join(u'\n').toStdString();
+        if (transferred)
+            transfer(-5);
+    } while (transferred);
+    EXPECT_GT(k, 6);  // the transfer landed between the fetches of every section
+    afterFetch = nullptr;
+    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 // A positive code keeps the allocations of that entity in the outstanding commitments; the

@@ -644,18 +644,21 @@ TEST_F(SampleStatements, ShellCatalogueAndRulesFindTheirRows)
               QString::fromUtf8("Orçamento Programa     -     Exercício de  2023"));
     EXPECT_EQ(ExercicioCabecalho(), "2023");
 
-    TCadCli cadastro(&dm->Conexao, -1);
-    cadastro.refreshConnection(1);
-    EXPECT_EQ(cadastro.Exercicio(), "2023");
-    EXPECT_EQ(cadastro.Estado(), "SP");
-    EXPECT_TRUE(cadastro.PCASP());
-    EXPECT_FALSE(cadastro.EstruturaDB());  // one entity per database
-    EXPECT_EQ(cadastro.RETORNA_PARAMETRO("QUADROS", "INSTRUCAO_NORMATIVA"), "008/2023");
-    EXPECT_EQ(cadastro.Empresa(), "1");
-    EXPECT_FALSE(cadastro.EmpresaTipo().isEmpty());
-    EXPECT_NO_THROW(cadastro.Implantado());
-    EXPECT_NO_THROW(cadastro.TRAVA());
-    EXPECT_NO_THROW(cadastro.TRAVADIARIO());
+    {
+        // the register goes before the data module whose connection it reads
+        TCadCli cadastro(&dm->Conexao, -1);
+        cadastro.refreshConnection(1);
+        EXPECT_EQ(cadastro.Exercicio(), "2023");
+        EXPECT_EQ(cadastro.Estado(), "SP");
+        EXPECT_TRUE(cadastro.PCASP());
+        EXPECT_FALSE(cadastro.EstruturaDB());  // one entity per database
+        EXPECT_EQ(cadastro.RETORNA_PARAMETRO("QUADROS", "INSTRUCAO_NORMATIVA"), "008/2023");
+        EXPECT_EQ(cadastro.Empresa(), "1");
+        EXPECT_FALSE(cadastro.EmpresaTipo().isEmpty());
+        EXPECT_NO_THROW(cadastro.Implantado());
+        EXPECT_NO_THROW(cadastro.TRAVA());
+        EXPECT_NO_THROW(cadastro.TRAVADIARIO());
+    }
 
     EXPECT_FALSE(Retorna_Cargo("QUADROS", "PREFEITO", "NOME", 1).isEmpty());
     {

@@ -756,6 +756,8 @@ void ClientDataSet::Post()
         view_.insert(view_.begin() + at, row);
         invalidateIndexes();
         cur_ = at;
+    } else if (!inserting_ && !sorted && !filtering) {
+        // an edited row keeps its place in storage order: the view stays as it is
     } else {
         rebuildView();
         const auto it = std::find(view_.begin(), view_.end(), row);

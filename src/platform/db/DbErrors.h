@@ -52,6 +52,7 @@ inline const char* const FieldAccess = "Cannot access field '%1' as type %2";
 inline const char* const IndexFieldNotFound = "Index field '%1' not found";            // named
 inline const char* const BadFilter = "Filter expression incorrectly terminated: %1";   // named
 inline const char* const NotConnected = "Connection is not open";
+inline const char* const SnapshotEnded = "The snapshot transaction of the reading ended with its connection";
 inline const char* const DriverMissing = "The Firebird driver of Qt SQL (QIBASE) is not available";
 }  // namespace texts
 

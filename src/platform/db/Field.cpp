@@ -5,6 +5,7 @@
 #include "platform/rtl/Convert.h"
 
 #include <cmath>
+#include <limits>
 
 namespace db {
 
@@ -61,6 +62,58 @@ bool isIntegerType(FieldType t)
 
 bool isExact(FieldType t) { return t == FieldType::BCD || t == FieldType::Currency; }
 
+// 10^n as a double, exact up to n = 22.
+double pow10d(int n)
+{
+    return n <= 18 ? double(pow10(n)) : std::pow(10.0, n);
+}
+
+[[noreturn]] void outOfRange(const QString& value, const QString& field)
+{
+    const QString campo = field.isEmpty() ? QString() : QStringLiteral(" do campo \"") + field + u'"';
+    throw EAmountOutOfRange(QStringLiteral("O valor ") + value + campo +
+                            QStringLiteral(" é grande demais para ser calculado com exatidão."));
+}
+
+qint64 scaledFromDouble(double v, int decimals, const QString& field)
+{
+    const double scaled = v * pow10d(decimals);
+    // below 2^53 the product of doubles is as exact as its rounding needs
+    if (std::fabs(scaled) < 9007199254740992.0)
+        return qint64(std::llround(scaled));
+    if (!std::isfinite(v) || decimals < 0 || decimals > 18)
+        outOfRange(rtl::FloatToStr(v), field);
+    // beyond, the product is worked out exactly: |v| = m * 2^e with m a 53-bit whole number, so
+    // |v| * 10^decimals = m * 10^decimals * 2^e, which fits 128 bits before the shift
+    int e = 0;
+    const double f = std::frexp(std::fabs(v), &e);
+    const auto m = static_cast<qint64>(std::ldexp(f, 53));
+    e -= 53;
+    __int128 x = __int128(m) * pow10(decimals);
+    const __int128 limit = std::numeric_limits<qint64>::max();
+    if (e >= 0) {
+        if (e > 63 || x > (limit >> e))
+            outOfRange(rtl::FloatToStr(v), field);
+        x <<= e;
+    } else {
+        const int s = -e;  // x < 2^113: at most 113 places to shift for a result above 2^53
+        const __int128 q = x >> s;
+        const __int128 rest = x - (q << s);
+        x = 2 * rest >= (__int128(1) << s) ? q + 1 : q;  // halves away from zero
+    }
+    if (x > limit)
+        outOfRange(rtl::FloatToStr(v), field);
+    return v < 0 ? -qint64(x) : qint64(x);
+}
+
+qint64 scaledFromInteger(qint64 v, int decimals, const QString& field)
+{
+    qint64 out = 0;
+    if (v != 0 && (decimals > 18 || __builtin_mul_overflow(v, pow10(decimals), &out)))
+        outOfRange(QString::number(v), field);
+    return out;
+}
+
 // Text of a scaled whole number: "-12,5" (regional separator, trailing zeros dropped).
 QString scaledToString(qint64 v, int scale)
 {
@@ -79,6 +132,39 @@ QString scaledToString(qint64 v, int scale)
 }
 
 }  // namespace
+
+qint64 ScaledFromDouble(double v, int decimals)
+{
+    return scaledFromDouble(v, decimals, QString());
+}
+
+qint64 ScaledFromInteger(qint64 v, int decimals)
+{
+    return scaledFromInteger(v, decimals, QString());
+}
+
+namespace {
+[[noreturn]] void sumOutOfRange()
+{
+    throw EAmountOutOfRange(QStringLiteral("Uma soma de valores é grande demais para ser calculada com exatidão."));
+}
+}  // namespace
+
+qint64 AddScaled(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        sumOutOfRange();
+    return sum;
+}
+
+qint64 SubtractScaled(qint64 a, qint64 b)
+{
+    qint64 difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        sumOutOfRange();
+    return difference;
+}
 
 Field::Field(DataSet* owner, const FieldDef& def, int index) : owner_(owner), def_(def), index_(index) {}
 
@@ -154,9 +240,10 @@ qint64 Field::AsLargeInt() const
     case FieldType::Boolean:
         return v.toBool() ? 1 : 0;
     case FieldType::Float:
+        return scaledFromDouble(v.toDouble(), 0, def_.name);
     case FieldType::BCD:
     case FieldType::Currency:
-        return qint64(std::llround(AsFloat()));
+        return AsScaled(0);
     case FieldType::String:
     case FieldType::Memo:
         try {
@@ -207,16 +294,21 @@ qint64 Field::AsScaled(int decimals) const
         return 0;
     if (isExact(def_.type)) {
         const int s = Scale();
-        qint64 x = v.toLongLong();
-        if (decimals >= s)
-            return x * pow10(decimals - s);
-        // round half away from zero
+        const qint64 x = v.toLongLong();
+        if (decimals >= s) {
+            qint64 out = 0;
+            if (x != 0 && (decimals - s > 18 || __builtin_mul_overflow(x, pow10(decimals - s), &out)))
+                outOfRange(AsString(), def_.name);
+            return out;
+        }
+        // round half away from zero; the remainder is below 10^18, so twice it still fits
         const qint64 p = pow10(s - decimals);
-        return x >= 0 ? (x + p / 2) / p : -((-x + p / 2) / p);
+        const qint64 q = x / p, r = x % p;
+        return 2 * (r < 0 ? -r : r) >= p ? q + (x < 0 ? -1 : 1) : q;
     }
     if (isIntegerType(def_.type))
-        return v.toLongLong() * pow10(decimals);
-    return qint64(std::llround(AsFloat() * double(pow10(decimals))));
+        return scaledFromInteger(v.toLongLong(), decimals, def_.name);
+    return scaledFromDouble(AsFloat(), decimals, def_.name);
 }
 
 QDateTime Field::AsDateTime() const
@@ -315,7 +407,7 @@ QVariant Field::ToStored(const QVariant& in) const
                 throw rtl::EConvertError(QString::fromLatin1(texts::InvalidInteger).arg(text, def_.name));
             }
         } else if (typeId == QMetaType::Double || typeId == QMetaType::Float) {
-            v = qint64(std::llround(in.toDouble()));
+            v = scaledFromDouble(in.toDouble(), 0, def_.name);
         } else if (typeId == QMetaType::Bool) {
             v = in.toBool() ? 1 : 0;
         } else {
@@ -343,10 +435,9 @@ QVariant Field::ToStored(const QVariant& in) const
     }
     case FieldType::BCD:
     case FieldType::Currency: {
-        const qint64 p = pow10(Scale());
         if (typeId == QMetaType::Int || typeId == QMetaType::LongLong || typeId == QMetaType::UInt ||
             typeId == QMetaType::Short)
-            return QVariant(in.toLongLong() * p);
+            return QVariant(scaledFromInteger(in.toLongLong(), Scale(), def_.name));
         double d = 0;
         if (isText) {
             if (!rtl::TryStrToFloat(text, d))
@@ -357,7 +448,7 @@ QVariant Field::ToStored(const QVariant& in) const
             if (!ok)
                 throw rtl::EConvertError(QString::fromLatin1(texts::InvalidFloat).arg(in.toString(), def_.name));
         }
-        return QVariant(qint64(std::llround(d * double(p))));
+        return QVariant(scaledFromDouble(d, Scale(), def_.name));
     }
     case FieldType::Date:
     case FieldType::DateTime:

@@ -1,12 +1,30 @@
 #pragma once
 // Fields of a dataset: name, type and the value of the current row with the usual conversions.
 
+#include "platform/rtl/Exceptions.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 
 namespace db {
+
+// Exact amounts are whole numbers of 10^-decimals units in 64 bits (four decimals: up to
+// 922.337.203.685.477,5807). A value or a sum beyond that cannot be computed exactly: it raises this
+// rather than give a wrong figure.
+class EAmountOutOfRange : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+    const char* ClassName() const override { return "EAmountOutOfRange"; }
+};
+// The whole number of 10^-decimals units nearest to v (halves away from zero).
+qint64 ScaledFromDouble(double v, int decimals);
+// v units as 10^-decimals units.
+qint64 ScaledFromInteger(qint64 v, int decimals);
+// a + b, a - b.
+qint64 AddScaled(qint64 a, qint64 b);
+qint64 SubtractScaled(qint64 a, qint64 b);
 
 class DataSet;
 
@@ -74,6 +92,7 @@ public:
     bool AsBoolean() const;
     QByteArray AsBytes() const;
     // Scaled whole number of an exact field (BCD: 10^Size, Currency: 10^4); others: rounded value.
+    // Raises EAmountOutOfRange when it does not fit.
     qint64 AsScaled(int decimals) const;
     // AsString through DisplayFormat when one is set.
     QString DisplayText() const;

@@ -1,6 +1,6 @@
 #include "platform/db/Firebird.h"
 
-#include "platform/db/DbErrors.h"
+#include "platform/db/ClientLibrary.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QRegularExpression>
@@ -13,20 +13,6 @@
 namespace db {
 
 namespace {
-
-[[noreturn]] void raiseStatus(const ISC_STATUS* status, const QString& context)
-{
-    QStringList lines;
-    char buf[1024];
-    const ISC_STATUS* p = status;
-    while (fb_interpret(buf, sizeof buf, &p))
-        lines << QString::fromUtf8(buf);
-    const int sqlcode = int(isc_sqlcode(status));
-    QString text = lines.join(u'\n');
-    if (!context.isEmpty())
-        text += u'\n' + context;
-    throw ESqlError(text, sqlcode, SqlConnection::IsLostConnectionText(text));
-}
 
 QString quoted(const QString& s)
 {
@@ -49,7 +35,7 @@ void CreateDatabase(const QString& database, const QString& user, const QString&
     isc_db_handle dbh = 0;
     isc_tr_handle trh = 0;
     if (isc_dsql_execute_immediate(status, &dbh, &trh, 0, utf8.constData(), SQL_DIALECT_V6, nullptr))
-        raiseStatus(status, QString());
+        RaiseStatus(status);
     isc_detach_database(status, &dbh);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/RowStore.h"
 
+#include <QtAlgorithms>
 #include <algorithm>
 #include <cstring>
 
@@ -7,61 +8,153 @@ namespace db {
 
 namespace {
 constexpr qint64 kSharingTrial = 512;  // texts seen before sharing may be given up
+constexpr int kGrowingBlocks = 11;      // blocks 0 to 10 hold the first 1 024 rows
 }  // namespace
 
-RowStore::Cell RowStore::encode(const QVariant& v, int col)
+int RowStore::blockOf(int row)
 {
-    if (!v.isValid())
-        return Cell{};
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-        return Cell{v.toInt(), Int};
-    case QMetaType::LongLong:
-        return Cell{v.toLongLong(), LongLong};
-    case QMetaType::Double: {
-        Cell c{0, Double};
-        const double d = v.toDouble();
-        std::memcpy(&c.value, &d, sizeof d);
+    if (row >= kLargeBlockRows)
+        return kGrowingBlocks - 1 + row / kLargeBlockRows;
+    return row == 0 ? 0 : 32 - qCountLeadingZeroBits(quint32(row));
+}
+
+int RowStore::firstRowOf(int block)
+{
+    if (block >= kGrowingBlocks)
+        return (block - kGrowingBlocks + 1) * kLargeBlockRows;
+    return block == 0 ? 0 : 1 << (block - 1);
+}
+
+int RowStore::rowsOf(int block)
+{
+    if (block >= kGrowingBlocks)
+        return kLargeBlockRows;
+    return block == 0 ? 1 : 1 << (block - 1);
+}
+
+template <class T>
+qint64 RowStore::place(std::vector<T>& table, std::vector<qint64>& free, const T& value)
+{
+    if (free.empty()) {
+        table.push_back(value);
+        return qint64(table.size()) - 1;
+    }
+    const qint64 at = free.back();
+    free.pop_back();
+    table[size_t(at)] = value;
+    return at;
+}
+
+void RowStore::release(const Cell& c)
+{
+    const size_t at = size_t(c.value);
+    switch (c.kind) {
+    case Text:
+        if (--textUses_[at] > 0)
+            return;
+        if (sharing_)
+            textPlace_.remove(texts_[at]);
+        texts_[at] = QString();
+        for (qint64& last : lastText_)
+            if (last == qint64(at))
+                last = -1;
+        freeTexts_.push_back(qint64(at));
+        return;
+    case Timestamp:
+        timestamps_[at] = QDateTime();
+        freeTimestamps_.push_back(qint64(at));
+        return;
+    case Other:
+        others_[at] = QVariant();
+        freeOthers_.push_back(qint64(at));
+        return;
+    default:
+        return;
+    }
+}
+
+RowStore::Cell RowStore::encode(const QVariant& v, int col, const Cell& old)
+{
+    Cell c;
+    if (!v.isValid()) {
+        release(old);
         return c;
     }
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+        c = Cell{v.toInt(), Int};
+        break;
+    case QMetaType::LongLong:
+        c = Cell{v.toLongLong(), LongLong};
+        break;
+    case QMetaType::Double: {
+        c.kind = Double;
+        const double d = v.toDouble();
+        std::memcpy(&c.value, &d, sizeof d);
+        break;
+    }
     case QMetaType::Bool:
-        return Cell{v.toBool(), Bool};
+        c = Cell{v.toBool(), Bool};
+        break;
     case QMetaType::QDate:
-        return Cell{v.toDate().toJulianDay(), Date};
+        c = Cell{v.toDate().toJulianDay(), Date};
+        break;
     case QMetaType::QString: {
         const QString text = v.toString();
-        if (text.isNull())
-            return Cell{0, NullText};
-        Cell c{0, Text};
+        if (text.isNull()) {
+            c.kind = NullText;
+            break;
+        }
+        // a row stored again keeps the texts it already had (an edit rarely changes them all)
+        if (old.kind == Text && texts_[size_t(old.value)] == text)
+            return old;
+        c.kind = Text;
         qint64& last = lastText_[size_t(col)];
         if (last >= 0 && texts_[size_t(last)] == text) {
             c.value = last;
-            return c;
+            ++textUses_[size_t(last)];
+            break;
         }
         ++textsSeen_;
         if (sharing_) {
             const auto it = textPlace_.constFind(text);
             if (it != textPlace_.constEnd()) {
                 c.value = last = *it;
-                return c;
+                ++textUses_[size_t(c.value)];
+                break;
             }
-            textPlace_.insert(text, qint64(texts_.size()));
+        }
+        c.value = last = place(texts_, freeTexts_, text);
+        if (size_t(c.value) == textUses_.size())
+            textUses_.push_back(1);
+        else
+            textUses_[size_t(c.value)] = 1;
+        if (sharing_) {
+            textPlace_.insert(text, c.value);
             if (textsSeen_ >= kSharingTrial && textPlace_.size() > textsSeen_ / 2) {
                 sharing_ = false;
                 textPlace_ = QHash<QString, qint64>();
             }
         }
-        c.value = last = qint64(texts_.size());
-        texts_.push_back(text);
-        return c;
+        break;
     }
     case QMetaType::QDateTime:
-        timestamps_.push_back(v.toDateTime());
-        return Cell{qint64(timestamps_.size()) - 1, Timestamp};
+        if (old.kind == Timestamp) {
+            timestamps_[size_t(old.value)] = v.toDateTime();
+            return old;
+        }
+        c = Cell{place(timestamps_, freeTimestamps_, v.toDateTime()), Timestamp};
+        break;
     default:
-        others_.push_back(v);
-        return Cell{qint64(others_.size()) - 1, Other};
+        if (old.kind == Other) {
+            others_[size_t(old.value)] = v;
+            return old;
+        }
+        c = Cell{place(others_, freeOthers_, v), Other};
+        break;
     }
+    release(old);
+    return c;
 }
 
 QVariant RowStore::decode(const Cell& c) const
@@ -95,14 +188,15 @@ QVariant RowStore::decode(const Cell& c) const
 }
 
 RowStore::RowStore(const RowStore& other)
-    : columns_(other.columns_), rows_(other.rows_), texts_(other.texts_), textPlace_(other.textPlace_),
-      textsSeen_(other.textsSeen_), sharing_(other.sharing_), lastText_(other.lastText_),
-      timestamps_(other.timestamps_), others_(other.others_)
+    : columns_(other.columns_), rows_(other.rows_), texts_(other.texts_), textUses_(other.textUses_),
+      freeTexts_(other.freeTexts_), textPlace_(other.textPlace_), textsSeen_(other.textsSeen_),
+      sharing_(other.sharing_), lastText_(other.lastText_), timestamps_(other.timestamps_),
+      freeTimestamps_(other.freeTimestamps_), others_(other.others_), freeOthers_(other.freeOthers_)
 {
-    const size_t blockCells = size_t(kBlockRows) * size_t(columns_);
-    for (const auto& b : other.blocks_) {
-        blocks_.push_back(std::make_unique<Cell[]>(blockCells));
-        std::copy(b.get(), b.get() + blockCells, blocks_.back().get());
+    for (size_t b = 0; b < other.blocks_.size(); ++b) {
+        const size_t cells = size_t(rowsOf(int(b))) * size_t(columns_);
+        blocks_.push_back(std::make_unique<Cell[]>(cells));
+        std::copy(other.blocks_[b].get(), other.blocks_[b].get() + cells, blocks_.back().get());
     }
 }
 
@@ -119,15 +213,18 @@ void RowStore::put(Cell* cells, const Row& r)
 {
     const int n = std::min(columns_, int(r.size()));
     for (int c = 0; c < n; ++c)
-        cells[c] = encode(r[size_t(c)], c);
-    for (int c = n; c < columns_; ++c)
+        cells[c] = encode(r[size_t(c)], c, cells[c]);
+    for (int c = n; c < columns_; ++c) {
+        release(cells[c]);
         cells[c] = Cell();
+    }
 }
 
 void RowStore::Append(const Row& r)
 {
-    if (columns_ && rows_ % kBlockRows == 0)
-        blocks_.push_back(std::make_unique<Cell[]>(size_t(kBlockRows) * size_t(columns_)));
+    const int block = int(blocks_.size());
+    if (columns_ && rows_ == firstRowOf(block))
+        blocks_.push_back(std::make_unique<Cell[]>(size_t(rowsOf(block)) * size_t(columns_)));
     ++rows_;
     if (columns_)
         put(at(rows_ - 1), r);
@@ -141,11 +238,18 @@ void RowStore::Set(int row, const Row& r)
 
 void RowStore::Erase(int row)
 {
-    if (columns_)
+    if (columns_) {
+        const Cell* erased = at(row);
+        for (int c = 0; c < columns_; ++c)
+            release(erased[c]);
         for (int r = row; r + 1 < rows_; ++r)
             std::copy(at(r + 1), at(r + 1) + columns_, at(r));
+        // the last row's cells moved up: its place holds nothing of its own now
+        Cell* last = at(rows_ - 1);
+        std::fill(last, last + columns_, Cell());
+    }
     --rows_;
-    if (columns_ && rows_ % kBlockRows == 0)
+    if (columns_ && rows_ == firstRowOf(int(blocks_.size()) - 1))
         blocks_.pop_back();
 }
 

@@ -1,52 +1,18 @@
 #include "platform/db/SqlConnection.h"
 
 #include "platform/db/Attach.h"
+#include "platform/db/ClientLibrary.h"
 #include "platform/db/SqlQuery.h"
 
 #include <QAtomicInt>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include <cstdarg>
 #include <ibase.h>
-
-namespace {
-thread_local bool readOnlyTransactions = false;
-}
-
-// The driver starts a transaction of its own for each statement and hands the client library no
-// parameters, so Firebird makes it a read-write snapshot; every such start writes the database's
-// header page, synchronously where writes are forced (about half a millisecond each). A statement
-// that returns rows is read in a read-only read-committed transaction instead (the connections'
-// configured isolation), which writes nothing. Exported like the attach (Attach.cpp).
-extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status, isc_tr_handle* handle, short count, ...)
-{
-    // one database, its parameters' length and the parameters, for each database; the client
-    // library's own isc_start_transaction reads them into this same shape
-    struct Teb {
-        isc_db_handle* database;
-        int tpbLength;
-        const char* tpb;
-    };
-    std::vector<Teb> tebs(size_t(count > 0 ? count : 0), Teb{});
-    va_list args;
-    va_start(args, count);
-    for (Teb& t : tebs) {
-        t.database = va_arg(args, isc_db_handle*);
-        t.tpbLength = va_arg(args, int);
-        t.tpb = va_arg(args, const char*);
-    }
-    va_end(args);
-    static const char readCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
-                                         isc_tpb_wait};
-    if (readOnlyTransactions && count == 1 && tebs[0].tpbLength == 0) {
-        tebs[0].tpbLength = int(sizeof readCommitted);
-        tebs[0].tpb = readCommitted;
-    }
-    return isc_start_multiple(status, handle, count, tebs.data());
-}
 
 namespace db {
 
@@ -141,13 +107,6 @@ QString takeHeldTest(const ParamList& params)
 
 }  // namespace
 
-ReadOnlyTransactions::ReadOnlyTransactions() : previous_(std::exchange(readOnlyTransactions, true)) {}
-
-ReadOnlyTransactions::~ReadOnlyTransactions()
-{
-    readOnlyTransactions = previous_;
-}
-
 SqlConnection::SqlConnection(const QString& name) : Name(name), qtName_(nextQtName()) {}
 
 SqlConnection::~SqlConnection()
@@ -156,6 +115,10 @@ SqlConnection::~SqlConnection()
         Close();
     } catch (...) {
     }
+    // The queries bound to it outlive it unbound.
+    const std::vector<SqlQuery*> bound(queries_.begin(), queries_.end());
+    for (SqlQuery* q : bound)
+        q->ConnectionDestroyed();
 }
 
 QString SqlConnection::Param(const QString& name) const
@@ -194,6 +157,35 @@ bool SqlConnection::IsLostConnectionText(const QString& message)
         if (message.contains(QLatin1String(m), Qt::CaseInsensitive))
             return true;
     return false;
+}
+
+void RaiseStatus(const ISC_STATUS* status, const QString& context)
+{
+    QStringList lines;
+    char buf[1024];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buf, sizeof buf, &p))
+        lines << QString::fromUtf8(buf);
+    const int sqlcode = int(isc_sqlcode(status));
+    QString text = lines.join(u'\n');
+    if (!context.isEmpty())
+        text += u'\n' + context;
+    throw ESqlError(text, sqlcode, SqlConnection::IsLostConnectionText(text));
+}
+
+isc_tr_handle StartTransaction(isc_db_handle db, const char* tpb, int tpbLength)
+{
+    // one database, as isc_start_multiple takes it
+    struct {
+        isc_db_handle* database;
+        int tpbLength;
+        const char* tpb;
+    } target{&db, tpbLength, tpb};
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = 0;
+    if (isc_start_multiple(status, &tr, 1, &target))
+        RaiseStatus(status);
+    return tr;
 }
 
 void SqlConnection::RaiseError(const QSqlError& error)
@@ -250,12 +242,13 @@ void SqlConnection::Open()
 
 void SqlConnection::Close()
 {
-    // Open queries lose their cursor first; then the attachment goes (quietly, also when the
-    // server is no longer there).
-    const std::vector<SqlQuery*> open(queries_.begin(), queries_.end());
-    for (SqlQuery* q : open)
+    // Open queries lose their cursor and their transaction first, then a snapshot ends: an
+    // attachment with a transaction still open would not let go. Then the attachment goes
+    // (quietly, also when the server is no longer there).
+    const std::vector<SqlQuery*> bound(queries_.begin(), queries_.end());
+    for (SqlQuery* q : bound)
         q->ConnectionClosing();
-    queries_.clear();
+    endSnapshot(false);
     if (QSqlDatabase::contains(qtName_))
         dropQtConnection(qtName_);
 }
@@ -272,6 +265,75 @@ QSqlDatabase SqlConnection::Database() const
     if (!Connected())
         throw EDatabaseError(QString::fromLatin1(texts::NotConnected));
     return QSqlDatabase::database(qtName_, false);
+}
+
+SqlConnection::ClientHandle SqlConnection::AttachmentHandle() const
+{
+    static_assert(std::is_same_v<ClientHandle, isc_db_handle> && std::is_same_v<ClientHandle, isc_tr_handle>);
+    const QVariant h = Database().driver()->handle();
+    if (!h.isValid() || h.metaType().sizeOf() != int(sizeof(isc_db_handle)))
+        throw ESqlError(QString::fromLatin1(texts::DriverMissing), 0, false);
+    return *static_cast<const isc_db_handle*>(h.constData());
+}
+
+SqlConnection::ClientHandle SqlConnection::SnapshotTransaction() const
+{
+    if (snapshotScopes_ > 0 && !snapshot_)
+        throw ESqlError(QString::fromLatin1(texts::SnapshotEnded), 0, false);
+    return snapshot_;
+}
+
+void SqlConnection::endSnapshot(bool commit)
+{
+    if (!snapshot_)
+        return;
+    const std::vector<SqlQuery*> bound(queries_.begin(), queries_.end());
+    for (SqlQuery* q : bound)
+        q->SnapshotEnding();
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = std::exchange(snapshot_, 0);
+    if (commit && isc_commit_transaction(status, &tr)) {
+        ISC_STATUS_ARRAY ignored;
+        isc_rollback_transaction(ignored, &tr);
+        RaiseStatus(status);
+    }
+    // a rollback that fails found the connection gone, and its transactions with it
+    if (!commit)
+        isc_rollback_transaction(status, &tr);
+}
+
+ReadSnapshot::ReadSnapshot(SqlConnection& connection) : connection_(connection)
+{
+    connection_.Open();
+    if (connection_.snapshotScopes_ == 0) {
+        // read only, a snapshot of the committed data, no waits: reading takes no locks
+        static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
+        connection_.snapshot_ = StartTransaction(connection_.AttachmentHandle(), tpb, int(sizeof tpb));
+        outermost_ = true;
+    }
+    ++connection_.snapshotScopes_;
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (ended_)
+        return;
+    --connection_.snapshotScopes_;
+    if (outermost_)
+        try {
+            connection_.endSnapshot(false);
+        } catch (...) {
+        }
+}
+
+void ReadSnapshot::Commit()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    --connection_.snapshotScopes_;
+    if (outermost_)
+        connection_.endSnapshot(true);
 }
 
 bool SqlConnection::TestConnect(const ParamList& params, QString* error)

@@ -1,20 +1,20 @@
 #pragma once
-// A connection to a Firebird database through Qt SQL's Firebird driver (QIBASE).
+// A connection to a Firebird database: Qt SQL's Firebird driver (QIBASE) attaches it; the statements
+// of its queries go to the client library on that attachment (see SqlQuery).
 //
 // The parameter list keeps every setting the program hands the database layer. Which of them take
-// effect with QIBASE:
+// effect:
 //   Database   "path" opens through the embedded engine, "host:path" (or "host/port:path") through a
 //              server; the Firebird client parses it.
 //   User_Name, Password   used.
 //   RoleName   used (an unknown role is ignored by the server), except the placeholder "RoleName"
 //              (the value every connection of the program carries), which names no role.
-//   SQLDialect QIBASE always speaks dialect 3, which is what the program asks for.
+//   SQLDialect statements always run in dialect 3, which is what the program asks for.
 //   ServerCharSet   not used: QIBASE always talks UTF8 to the server, which converts from and to the
 //              database's WIN1252, so texts arrive as UTF-16 with their accents.
-//   IsolationLevel, WaitOnLocks, CommitRetain   QIBASE runs every statement in a transaction of
-//              its own, committed when the statement is done: Firebird's default (concurrency,
-//              waiting on locks) for statements that change data, read-only read committed for
-//              statements that return rows (see ReadOnlyTransactions).
+//   IsolationLevel, WaitOnLocks, CommitRetain   every statement runs in a transaction of its own,
+//              committed when the statement is done, with Firebird's default parameters (concurrency,
+//              waiting on locks), except while a ReadSnapshot is open on the connection.
 //   LocaleCode, BlobSize, Trim Char, UseUnicode, ErrorResourceFile   kept, not used (blobs are read
 //              whole; CHAR values are cut back to their declared length).
 // LibraryName (driver library), VendorLib (client library) and GetDriverFunc are kept as properties.
@@ -35,21 +35,6 @@ namespace db {
 class SqlQuery;
 
 using ParamList = QList<QPair<QString, QString>>;
-
-// While one lives on a thread, a transaction the driver starts there of itself (for a statement
-// run outside an explicit transaction) is read-only read committed. A statement that writes then
-// fails with SQL code ReadOnlyTransactionSqlCode.
-class ReadOnlyTransactions {
-public:
-    static constexpr int ReadOnlyTransactionSqlCode = -817;
-    ReadOnlyTransactions();
-    ~ReadOnlyTransactions();
-    ReadOnlyTransactions(const ReadOnlyTransactions&) = delete;
-    ReadOnlyTransactions& operator=(const ReadOnlyTransactions&) = delete;
-
-private:
-    bool previous_;
-};
 
 class SqlConnection {
 public:
@@ -90,10 +75,19 @@ public:
     static bool TestConnect(const ParamList& params, QString* error = nullptr);
     static bool DriverAvailable();
 
-    // For the query layer.
     QSqlDatabase Database() const;
+
+    // For the query layer. A query that has run a statement on the connection is attached until it
+    // is destroyed or bound elsewhere: a Close() takes its cursor, the connection's destruction its
+    // binding.
     void Attach(SqlQuery* q) { queries_.insert(q); }
     void Detach(SqlQuery* q) { queries_.erase(q); }
+    // The client library's handles (FB_API_HANDLE) of the attachment, and of the snapshot
+    // transaction of the ReadSnapshot open on the connection (0 when none; raises when one is open
+    // but its transaction ended with the attachment).
+    using ClientHandle = unsigned int;
+    ClientHandle AttachmentHandle() const;
+    ClientHandle SnapshotTransaction() const;
 
     // Raises ESqlError from a Qt SQL error: the server's lines, its SQL code, lost-connection mark.
     [[noreturn]] static void RaiseError(const QSqlError& error);
@@ -101,10 +95,34 @@ public:
     static bool IsLostConnectionText(const QString& message);
 
 private:
+    friend class ReadSnapshot;
     static void openDatabase(QSqlDatabase& db, const ParamList& params);
+    void endSnapshot(bool commit);
     ParamList params_;
     QString qtName_;
     std::set<SqlQuery*> queries_;
+    ClientHandle snapshot_ = 0;
+    int snapshotScopes_ = 0;  // ReadSnapshots alive on the connection
+};
+
+// The reads of one operation from one moment. While the outermost one lives, every statement on the
+// connection runs in one read-only snapshot (concurrency) transaction, which sees the database as
+// it was when the transaction started; one made inside it joins it. Commit() ends the transaction
+// once the data is read (queries still open in it lose their cursors); an outermost one destroyed
+// without Commit() rolls it back. A statement that writes fails in it: use it only around reads.
+// The connection must outlive it.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(SqlConnection& connection);  // opens the connection when it is closed
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+    void Commit();
+
+private:
+    SqlConnection& connection_;
+    bool outermost_ = false;
+    bool ended_ = false;
 };
 
 }  // namespace db

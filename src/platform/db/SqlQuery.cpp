@@ -1,15 +1,14 @@
 #include "platform/db/SqlQuery.h"
 
+#include "platform/db/ClientLibrary.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/rtl/Convert.h"
 
 #include <QLocale>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlResult>
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
-#include <optional>
+#include <cstring>
+#include <new>
 
 #include <ibase.h>
 
@@ -86,9 +85,17 @@ QString ToPositional(const QString& sql, QStringList& names, QList<int>& order)
 }
 
 // ---- the statement beneath the cursor ---------------------------------------------------------
+//
+// Statements go to the client library directly, on the attachment Qt's driver opened: the driver
+// would run each in a transaction of its own whose parameters nobody can set, and would read exact
+// numbers through floating point.
 
 namespace {
 
+constexpr short kNotNull = 0x4000;
+
+// A column's or a parameter's type as described: sqltype without the null bit, kNotNull when it
+// cannot be null.
 struct ColumnInfo {
     short sqltype = 0;
     short subtype = 0;
@@ -96,51 +103,90 @@ struct ColumnInfo {
     short len = 0;
 };
 
-// Describes a prepared statement's columns or parameters through the client library: Qt's driver
-// does not tell parameter types, nor which blobs hold text.
-std::vector<ColumnInfo> describe(isc_stmt_handle stmt, bool input, std::vector<QString>* names)
+ColumnInfo columnInfo(const XSQLVAR& v)
 {
-    ISC_STATUS_ARRAY status;
-    int n = 20;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        XSQLDA* da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
-        if (!da)
-            return {};
-        da->version = SQLDA_VERSION1;
-        da->sqln = short(n);
-        if (input)
-            isc_dsql_describe_bind(status, &stmt, SQL_DIALECT_V6, da);
-        else
-            isc_dsql_describe(status, &stmt, SQL_DIALECT_V6, da);
-        if (status[0] == 1 && status[1]) {
-            std::free(da);
-            return {};
-        }
-        if (da->sqld > da->sqln) {
-            n = da->sqld;
-            std::free(da);
-            continue;
-        }
-        std::vector<ColumnInfo> out(size_t(da->sqld));
-        if (names)
-            names->assign(size_t(da->sqld), QString());
-        for (int i = 0; i < da->sqld; ++i) {
-            const XSQLVAR& v = da->sqlvar[i];
-            out[size_t(i)] = {short(v.sqltype & ~1), v.sqlsubtype, v.sqlscale, v.sqllen};
-            if (names)
-                (*names)[size_t(i)] = QString::fromUtf8(v.aliasname, v.aliasname_length).trimmed();
-        }
-        // nullability is the low bit of sqltype
-        for (int i = 0; i < da->sqld; ++i)
-            if (!(da->sqlvar[i].sqltype & 1))
-                out[size_t(i)].sqltype = short(out[size_t(i)].sqltype | 0x4000);
-        std::free(da);
-        return out;
-    }
-    return {};
+    const short type = short(v.sqltype & ~1);
+    return {short((v.sqltype & 1) ? type : (type | kNotNull)), v.sqlsubtype, v.sqlscale, v.sqllen};
 }
 
-constexpr short kNotNull = 0x4000;
+// An XSQLDA and the buffers of its variables' values and null flags, freed together.
+class Descriptor {
+public:
+    Descriptor() { resize(20); }
+    ~Descriptor() { std::free(da_); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    XSQLDA* get() const { return da_; }
+    int count() const { return da_->sqld; }
+    XSQLVAR& operator[](int i) { return da_->sqlvar[i]; }
+    const XSQLVAR& operator[](int i) const { return da_->sqlvar[i]; }
+    bool holdsAll() const { return da_->sqld <= da_->sqln; }
+
+    void resize(int n)
+    {
+        std::free(da_);
+        da_ = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
+        if (!da_)
+            throw std::bad_alloc();
+        da_->version = SQLDA_VERSION1;
+        da_->sqln = short(n);
+    }
+
+    // Describes the statement's columns (input: its parameters), with room for all of them.
+    void describe(isc_stmt_handle& stmt, bool input)
+    {
+        ISC_STATUS_ARRAY status;
+        for (;;) {
+            if (input ? isc_dsql_describe_bind(status, &stmt, SQL_DIALECT_V6, da_)
+                      : isc_dsql_describe(status, &stmt, SQL_DIALECT_V6, da_))
+                RaiseStatus(status);
+            if (holdsAll())
+                return;
+            resize(da_->sqld);
+        }
+    }
+
+    // Gives every variable a buffer for its value (sqllen bytes, two more for a VARCHAR's length)
+    // and its null flag, in one block of 8-byte words.
+    void allocate()
+    {
+        size_t words = 0;
+        for (int i = 0; i < count(); ++i)
+            words += (dataBytes((*this)[i]) + 7) / 8 + 1;
+        buffer_.assign(words, 0);
+        auto* p = buffer_.data();
+        for (int i = 0; i < count(); ++i) {
+            XSQLVAR& v = (*this)[i];
+            v.sqldata = reinterpret_cast<ISC_SCHAR*>(p);
+            p += (dataBytes(v) + 7) / 8;
+            v.sqlind = reinterpret_cast<ISC_SHORT*>(p++);
+        }
+    }
+
+private:
+    static size_t dataBytes(const XSQLVAR& v)
+    {
+        size_t n = v.sqllen > 0 ? size_t(v.sqllen) : 0;
+        if ((v.sqltype & ~1) == SQL_VARYING)
+            n += sizeof(ISC_SHORT);
+        return std::max<size_t>(n, 1);
+    }
+
+    XSQLDA* da_ = nullptr;
+    std::vector<qint64> buffer_;
+};
+
+int statementType(isc_stmt_handle& stmt)
+{
+    static const ISC_SCHAR item[] = {isc_info_sql_stmt_type};
+    ISC_SCHAR buf[16];
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_sql_info(status, &stmt, sizeof item, item, sizeof buf, buf))
+        RaiseStatus(status);
+    const short len = short(isc_vax_integer(buf + 1, 2));
+    return int(isc_vax_integer(buf + 3, len));
+}
 
 FieldDef fieldDefOf(const ColumnInfo& c, const QString& name)
 {
@@ -192,14 +238,6 @@ FieldDef fieldDefOf(const ColumnInfo& c, const QString& name)
         break;
     }
     return d;
-}
-
-qint64 pow10(int n)
-{
-    qint64 p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
 }
 
 // A bound value in the form the server expects for this parameter.
@@ -270,7 +308,7 @@ QVariant bindForm(const QVariant& v, const ColumnInfo& c, const QString& paramNa
                 throw badValue("number");
             if (c.scale >= 0 && (t == SQL_SHORT || t == SQL_LONG || t == SQL_INT64)) {
                 const qint64 i = QLocale::c().toLongLong(s, &ok);
-                return ok ? QVariant(i) : QVariant(qint64(std::llround(d)));
+                return ok ? QVariant(i) : QVariant(ScaledFromDouble(d, 0));
             }
             return d;
         }
@@ -293,15 +331,328 @@ QVariant bindForm(const QVariant& v, const ColumnInfo& c, const QString& paramNa
     }
 }
 
+// Day 0 of the server's dates.
+const QDate kDayZero(1858, 11, 17);
+
+ISC_TIME iscTime(const QTime& t)
+{
+    return ISC_TIME(QTime(0, 0).msecsTo(t)) * 10;
+}
+
+QTime fromIscTime(ISC_TIME t)
+{
+    return QTime(0, 0).addMSecs(int(t / 10));
+}
+
+template <class T>
+void put(XSQLVAR& v, const T& x)
+{
+    std::memcpy(v.sqldata, &x, sizeof x);
+}
+
+template <class T>
+T get(const XSQLVAR& v)
+{
+    T x;
+    std::memcpy(&x, v.sqldata, sizeof x);
+    return x;
+}
+
+bool isWholeNumber(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A parameter takes the bound value as a type the server converts from: texts as a VARCHAR of their
+// own length (one too long for the column is refused by the server, not cut here), numbers as BIGINT
+// at the parameter's scale or as DOUBLE PRECISION. The null bit is set: a null is sent as its flag.
+void shapeParam(XSQLVAR& var, const QVariant& v, QByteArray& bytes, const QString& name)
+{
+    const short t = short(var.sqltype & ~1);
+    var.sqltype = short(t | 1);
+    if (!v.isValid() || v.isNull())
+        return;
+    switch (t) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        bytes = v.toString().toUtf8();
+        if (bytes.size() > 32765)
+            throw rtl::EConvertError(QStringLiteral("The value of parameter '%1' is too long").arg(name));
+        var.sqltype = SQL_VARYING | 1;
+        var.sqllen = short(bytes.size());
+        break;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        var.sqltype = SQL_INT64 | 1;
+        var.sqllen = sizeof(ISC_INT64);
+        break;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        var.sqltype = SQL_DOUBLE | 1;
+        var.sqllen = sizeof(double);
+        var.sqlscale = 0;
+        break;
+    case SQL_BLOB:
+        bytes = v.toByteArray();
+        break;
+    default:
+        break;
+    }
+}
+
+[[noreturn]] void raiseBlob(ISC_STATUS* status, isc_blob_handle& blob, bool cancel)
+{
+    ISC_STATUS_ARRAY ignored;
+    if (blob)
+        cancel ? isc_cancel_blob(ignored, &blob) : isc_close_blob(ignored, &blob);
+    RaiseStatus(status);
+}
+
+ISC_QUAD writeBlob(isc_db_handle& db, isc_tr_handle& tr, const QByteArray& bytes)
+{
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    ISC_QUAD id{};
+    if (isc_create_blob2(status, &db, &tr, &blob, &id, 0, nullptr))
+        raiseBlob(status, blob, true);
+    constexpr int kSegment = 32768;
+    for (int at = 0; at < bytes.size(); at += kSegment) {
+        const int n = std::min(kSegment, int(bytes.size()) - at);
+        if (isc_put_segment(status, &blob, static_cast<unsigned short>(n), bytes.constData() + at))
+            raiseBlob(status, blob, true);
+    }
+    if (isc_close_blob(status, &blob))
+        RaiseStatus(status);
+    return id;
+}
+
+QByteArray readBlob(isc_db_handle& db, isc_tr_handle& tr, ISC_QUAD id)
+{
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    if (isc_open_blob2(status, &db, &tr, &blob, &id, 0, nullptr))
+        raiseBlob(status, blob, false);
+    constexpr int kChunk = 32767;
+    QByteArray out;
+    int read = 0;
+    for (;;) {
+        out.resize(read + kChunk);
+        unsigned short len = 0;
+        const ISC_STATUS r = isc_get_segment(status, &blob, &len, kChunk, out.data() + read);
+        if (r == 0 || r == isc_segment) {
+            read += len;
+            continue;
+        }
+        if (r != isc_segstr_eof)
+            raiseBlob(status, blob, false);
+        break;
+    }
+    out.resize(read);
+    if (isc_close_blob(status, &blob))
+        RaiseStatus(status);
+    return out;
+}
+
+// Writes the bound value into the parameter shaped for it.
+void writeParam(XSQLVAR& var, const QVariant& v, const QByteArray& bytes, const QString& name, isc_db_handle& db,
+                isc_tr_handle& tr)
+{
+    if (!v.isValid() || v.isNull()) {
+        *var.sqlind = -1;
+        return;
+    }
+    *var.sqlind = 0;
+    switch (var.sqltype & ~1) {
+    case SQL_VARYING: {
+        const ISC_SHORT n = ISC_SHORT(bytes.size());
+        put(var, n);
+        std::memcpy(var.sqldata + sizeof n, bytes.constData(), size_t(n));
+        break;
+    }
+    case SQL_INT64: {
+        const int decimals = -var.sqlscale;
+        qint64 x = 0;
+        if (isWholeNumber(v)) {
+            x = ScaledFromInteger(v.toLongLong(), decimals);
+        } else {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok)
+                throw rtl::EConvertError(
+                    QStringLiteral("'%1' is not a valid number for parameter '%2'").arg(v.toString(), name));
+            x = ScaledFromDouble(d, decimals);
+        }
+        put(var, ISC_INT64(x));
+        break;
+    }
+    case SQL_DOUBLE:
+        put(var, v.toDouble());
+        break;
+    case SQL_TYPE_DATE:
+        put(var, ISC_DATE(kDayZero.daysTo(v.toDate())));
+        break;
+    case SQL_TYPE_TIME:
+        put(var, iscTime(v.toTime()));
+        break;
+    case SQL_TIMESTAMP: {
+        const QDateTime dt = v.toDateTime();
+        put(var, ISC_TIMESTAMP{ISC_DATE(kDayZero.daysTo(dt.date())), iscTime(dt.time())});
+        break;
+    }
+    case SQL_BOOLEAN:
+        put(var, FB_BOOLEAN(v.toBool() ? FB_TRUE : FB_FALSE));
+        break;
+    case SQL_BLOB:
+        put(var, writeBlob(db, tr, bytes));
+        break;
+    case SQL_NULL:
+        break;
+    default:
+        throw EDatabaseError(QStringLiteral("Parameter '%1' is of a type that cannot be bound").arg(name));
+    }
+}
+
 }  // namespace
 
 struct SqlQuery::Cursor {
-    explicit Cursor(const QSqlDatabase& db) : q(db) {}
-    QSqlQuery q;
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    bool ownTransaction = false;  // otherwise the connection's snapshot
+    bool failed = true;           // until the statement has run: its own transaction is rolled back
+    isc_stmt_handle stmt = 0;
+    int type = 0;                 // isc_info_sql_stmt_*
+    bool procedureRowRead = false;
+    Descriptor in, out;
     QList<FieldDef> defs;
     std::vector<ColumnInfo> cols;
+
+    ~Cursor() { end(false); }
+
+    // Frees the statement and ends a transaction of its own: committed, or rolled back when the
+    // statement failed. A failed commit raises when `raise`.
+    void end(bool raise)
+    {
+        ISC_STATUS_ARRAY status;
+        if (stmt)
+            isc_dsql_free_statement(status, &stmt, DSQL_drop);
+        stmt = 0;
+        if (!ownTransaction || !tr)
+            return;
+        if (failed) {
+            isc_rollback_transaction(status, &tr);
+        } else if (isc_commit_transaction(status, &tr)) {
+            ISC_STATUS_ARRAY ignored;
+            isc_rollback_transaction(ignored, &tr);
+            tr = 0;
+            if (raise)
+                RaiseStatus(status);
+        }
+        tr = 0;
+    }
+
+    // The rows the statement changed, as the server counts them; -1 when it does not say.
+    int rowsAffected()
+    {
+        static const ISC_SCHAR item[] = {isc_info_sql_records};
+        ISC_SCHAR buf[64];
+        ISC_STATUS_ARRAY status;
+        if (isc_dsql_sql_info(status, &stmt, sizeof item, item, sizeof buf, buf) || buf[0] != isc_info_sql_records)
+            return -1;
+        int want = 0;
+        switch (type) {
+        case isc_info_sql_stmt_select: want = isc_info_req_select_count; break;
+        case isc_info_sql_stmt_insert: want = isc_info_req_insert_count; break;
+        case isc_info_sql_stmt_update: want = isc_info_req_update_count; break;
+        case isc_info_sql_stmt_delete: want = isc_info_req_delete_count; break;
+        case isc_info_sql_stmt_exec_procedure: break;  // every change it made
+        default: return -1;
+        }
+        int result = -1;
+        const ISC_SCHAR* end = buf + sizeof buf;
+        for (const ISC_SCHAR* p = buf + 3; p + 3 <= end && *p != isc_info_end;) {
+            const int kind = *p++;
+            const short len = short(isc_vax_integer(p, 2));
+            p += 2;
+            if (len < 0 || p + len > end)
+                break;
+            const int value = int(isc_vax_integer(p, len));
+            p += len;
+            if (want && kind == want)
+                return value;
+            if (!want && (kind == isc_info_req_insert_count || kind == isc_info_req_update_count ||
+                          kind == isc_info_req_delete_count))
+                result = std::max(result, 0) + value;
+        }
+        return result;
+    }
+
+    // Column i of the row just fetched, in the form the dataset stores.
+    QVariant value(int i)
+    {
+        const XSQLVAR& v = out[i];
+        if ((v.sqltype & 1) && *v.sqlind < 0)
+            return QVariant();
+        const bool scaled = v.sqlscale < 0;  // exact numbers: the scaled whole number as it is
+        switch (v.sqltype & ~1) {
+        case SQL_VARYING: {
+            const auto n = get<ISC_SHORT>(v);
+            return QString::fromUtf8(v.sqldata + sizeof n, n);
+        }
+        case SQL_TEXT: {
+            // CHAR values come padded to their length in bytes: cut back to the declared length
+            QString s = QString::fromUtf8(v.sqldata, v.sqllen);
+            const int size = defs[i].size;
+            int keep = int(s.size());
+            while (keep > size && s[keep - 1] == u' ')
+                --keep;
+            s.truncate(keep);
+            return s;
+        }
+        case SQL_SHORT:
+            return scaled ? QVariant(qint64(get<ISC_SHORT>(v))) : QVariant(int(get<ISC_SHORT>(v)));
+        case SQL_LONG:
+            return scaled ? QVariant(qint64(get<ISC_LONG>(v))) : QVariant(int(get<ISC_LONG>(v)));
+        case SQL_INT64:
+            return QVariant(qint64(get<ISC_INT64>(v)));
+        case SQL_FLOAT:
+            return double(get<float>(v));
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return get<double>(v);
+        case SQL_TIMESTAMP: {
+            const auto ts = get<ISC_TIMESTAMP>(v);
+            return QDateTime(kDayZero.addDays(ts.timestamp_date), fromIscTime(ts.timestamp_time));
+        }
+        case SQL_TYPE_DATE:
+            return kDayZero.addDays(get<ISC_DATE>(v));
+        case SQL_TYPE_TIME:
+            return fromIscTime(get<ISC_TIME>(v));
+        case SQL_BLOB: {
+            const QByteArray bytes = readBlob(db, tr, get<ISC_QUAD>(v));
+            return defs[i].type == FieldType::Memo ? QVariant(QString::fromUtf8(bytes)) : QVariant(bytes);
+        }
+        case SQL_BOOLEAN:
+            return get<FB_BOOLEAN>(v) != FB_FALSE;
+        default:
+            return QVariant();
+        }
+    }
 };
 
+// A query attaches to its connection when it first runs a statement there: a connection may still
+// be under construction when its queries are made (members of one data module).
 SqlQuery::SqlQuery(SqlConnection* connection, const QString& name) : DataSet(name), connection_(connection) {}
 
 SqlQuery::~SqlQuery()
@@ -310,11 +661,16 @@ SqlQuery::~SqlQuery()
         Close();
     } catch (...) {
     }
+    if (attached_)
+        connection_->Detach(this);
 }
 
 void SqlQuery::SetConnection(SqlConnection* c)
 {
     Close();
+    if (attached_)
+        connection_->Detach(this);
+    attached_ = false;
     connection_ = c;
 }
 
@@ -371,154 +727,167 @@ void SqlQuery::prepareAndExec(bool wantRows)
         DatabaseError(QStringLiteral("Missing SQLConnection property"), Name());
     if (sql_.trimmed().isEmpty())
         DatabaseError(QString::fromLatin1(texts::NoSqlStatement), Name());
+    if (!attached_) {
+        connection_->Attach(this);
+        attached_ = true;
+    }
     connection_->Open();
-    auto cur = std::make_unique<Cursor>(connection_->Database());
-    cur->q.setForwardOnly(true);
-    if (!cur->q.prepare(positionalSql_))
-        SqlConnection::RaiseError(cur->q.lastError());
-    const QVariant h = cur->q.result()->handle();
-    isc_stmt_handle stmt = 0;
-    if (h.isValid() && h.metaType().sizeOf() == sizeof(isc_stmt_handle))
-        stmt = *static_cast<const isc_stmt_handle*>(h.constData());
-    std::vector<QString> names;
-    const std::vector<ColumnInfo> inputs = stmt ? describe(stmt, true, nullptr) : std::vector<ColumnInfo>();
-    cur->cols = stmt ? describe(stmt, false, &names) : std::vector<ColumnInfo>();
-    for (int k = 0; k < paramOrder_.size(); ++k) {
+    auto cur = std::make_unique<Cursor>();
+    cur->db = connection_->AttachmentHandle();
+    cur->tr = connection_->SnapshotTransaction();
+    if (!cur->tr) {
+        cur->tr = StartTransaction(cur->db);
+        cur->ownTransaction = true;
+    }
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_allocate_statement(status, &cur->db, &cur->stmt))
+        RaiseStatus(status);
+    const QByteArray text = positionalSql_.toUtf8();
+    if (isc_dsql_prepare(status, &cur->tr, &cur->stmt, 0, text.constData(), SQL_DIALECT_V6, cur->out.get()))
+        RaiseStatus(status);
+    if (!cur->out.holdsAll())
+        cur->out.describe(cur->stmt, false);
+    cur->type = statementType(cur->stmt);
+    const bool cursor = cur->type == isc_info_sql_stmt_select || cur->type == isc_info_sql_stmt_select_for_upd;
+    const bool procedureRow = cur->type == isc_info_sql_stmt_exec_procedure && cur->out.count() > 0;
+    // A statement that returns no rows is refused before it runs, not run to find out.
+    if (wantRows && !cursor && !procedureRow)
+        DatabaseError(QStringLiteral("Cursor not returned from Query"), Name());
+
+    cur->in.describe(cur->stmt, true);
+    if (paramOrder_.size() > cur->in.count())
+        DatabaseError(QStringLiteral("Parameter count mismatch: the statement takes %1, %2 given")
+                          .arg(cur->in.count())
+                          .arg(paramOrder_.size()),
+                      Name());
+    std::vector<QVariant> values(size_t(cur->in.count()));
+    std::vector<QByteArray> bytes(values.size());
+    for (int k = 0; k < cur->in.count(); ++k) {
+        if (k >= paramOrder_.size())
+            continue;  // left null
         const int idx = paramOrder_[k];
-        const QVariant v = paramValues_.value(idx);
-        cur->q.addBindValue(k < int(inputs.size()) ? bindForm(v, inputs[size_t(k)], paramNames_[idx]) : v);
+        values[size_t(k)] = bindForm(paramValues_.value(idx), columnInfo(cur->in[k]), paramNames_[idx]);
+        shapeParam(cur->in[k], values[size_t(k)], bytes[size_t(k)], paramNames_[idx]);
     }
-    if (!cur->q.exec())
-        SqlConnection::RaiseError(cur->q.lastError());
-    if (wantRows) {
-        if (!cur->q.isSelect())
-            DatabaseError(QStringLiteral("Cursor not returned from Query"), Name());
-        for (size_t i = 0; i < cur->cols.size(); ++i)
-            cur->defs << fieldDefOf(cur->cols[i], names[i]);
-    }
+    cur->in.allocate();
+    for (int k = 0; k < cur->in.count(); ++k)
+        writeParam(cur->in[k], values[size_t(k)], bytes[size_t(k)], k < paramOrder_.size() ? paramNames_[paramOrder_[k]] : QString(),
+                   cur->db, cur->tr);
+    cur->out.allocate();
+
+    XSQLDA* in = cur->in.count() ? cur->in.get() : nullptr;
+    if (cur->type == isc_info_sql_stmt_exec_procedure ? isc_dsql_execute2(status, &cur->tr, &cur->stmt, SQL_DIALECT_V6,
+                                                                           in, procedureRow ? cur->out.get() : nullptr)
+                                                       : isc_dsql_execute(status, &cur->tr, &cur->stmt, SQL_DIALECT_V6, in))
+        RaiseStatus(status);
+    cur->failed = false;
+    if (wantRows)
+        for (int i = 0; i < cur->out.count(); ++i) {
+            const XSQLVAR& v = cur->out[i];
+            cur->cols.push_back(columnInfo(v));
+            cur->defs << fieldDefOf(cur->cols.back(), QString::fromUtf8(v.aliasname, v.aliasname_length).trimmed());
+        }
     cursor_ = std::move(cur);
 }
 
-namespace {
-
-// Rows are read in a read-only transaction, which costs the database nothing to start; a statement
-// that returns rows and also writes (a procedure that changes data, INSERT ... RETURNING) fails
-// there and is run again, from the start, as any other statement.
-template <class Read>
-auto readOnlyFirst(SqlQuery& q, Read&& read) -> decltype(read(true))
+void SqlQuery::openCursor()
 {
     try {
-        return read(true);
-    } catch (const ESqlError& e) {
-        if (e.SqlCode() != ReadOnlyTransactions::ReadOnlyTransactionSqlCode)
-            throw;
+        prepareAndExec(true);
+        bindFields(cursor_->defs);
+        setState(DataSetState::Browse);
+        count_ = 0;
+        moved_ = false;
+        readRow();
+    } catch (...) {
+        dropCursor();
+        throw;
     }
-    q.Close();
-    return read(false);
-}
-
-}  // namespace
-
-void SqlQuery::openCursor(bool readOnly)
-{
-    std::optional<ReadOnlyTransactions> reading;
-    if (readOnly)
-        reading.emplace();
-    prepareAndExec(true);
-    connection_->Attach(this);
-    bindFields(cursor_->defs);
-    setState(DataSetState::Browse);
-    count_ = 0;
-    moved_ = false;
-    readRow();
 }
 
 void SqlQuery::Open()
 {
     if (Active())
         return;
-    readOnlyFirst(*this, [this](bool readOnly) { openCursor(readOnly); });
+    openCursor();
 }
 
 int SqlQuery::ExecSQL()
 {
     Close();
     prepareAndExec(false);
-    const int n = cursor_->q.numRowsAffected();
-    cursor_.reset();
+    const int n = cursor_->rowsAffected();
+    const std::unique_ptr<Cursor> done = std::move(cursor_);
+    done->end(true);
     return n;
+}
+
+void SqlQuery::dropCursor()
+{
+    const std::unique_ptr<Cursor> c = std::move(cursor_);
+    row_.clear();
+    eof_ = true;
+    clearFields();
+    setState(DataSetState::Inactive);
+    // c ends here: committed unless it failed, quietly
 }
 
 void SqlQuery::Close()
 {
-    if (connection_)
-        connection_->Detach(this);
-    cursor_.reset();
-    row_.clear();
-    eof_ = true;
-    clearFields();
-    setState(DataSetState::Inactive);
+    const std::unique_ptr<Cursor> c = std::move(cursor_);
+    dropCursor();
+    if (c)
+        c->end(true);
 }
 
 void SqlQuery::ConnectionClosing()
 {
-    cursor_.reset();
-    row_.clear();
-    eof_ = true;
-    clearFields();
-    setState(DataSetState::Inactive);
+    dropCursor();
+}
+
+void SqlQuery::SnapshotEnding()
+{
+    if (cursor_ && !cursor_->ownTransaction)
+        dropCursor();
+}
+
+void SqlQuery::ConnectionDestroyed()
+{
+    dropCursor();
+    connection_ = nullptr;
+    attached_ = false;
 }
 
 void SqlQuery::readRow()
 {
-    if (!cursor_->q.next()) {
-        const QSqlError e = cursor_->q.lastError();
-        if (e.isValid() && e.type() != QSqlError::NoError)
-            SqlConnection::RaiseError(e);
-        eof_ = true;
-        return;
-    }
-    eof_ = false;
-    ++count_;
-    const int n = int(cursor_->defs.size());
-    row_.assign(size_t(n), QVariant());
-    for (int i = 0; i < n; ++i) {
-        QVariant v = cursor_->q.value(i);
-        if (v.isNull()) {
-            row_[size_t(i)] = QVariant();
-            continue;
-        }
-        const FieldDef& d = cursor_->defs[i];
-        switch (d.type) {
-        case FieldType::String: {
-            QString s = v.toString();
-            // CHAR values come padded to their length in bytes: cut back to the declared length
-            if ((cursor_->cols[size_t(i)].sqltype & ~kNotNull) == SQL_TEXT && s.size() > d.size) {
-                int keep = int(s.size());
-                while (keep > d.size && s[keep - 1] == u' ')
-                    --keep;
-                s.truncate(keep);
+    Cursor& c = *cursor_;
+    try {
+        if (c.type == isc_info_sql_stmt_exec_procedure) {
+            // its one row came with the execution
+            if (c.procedureRowRead) {
+                eof_ = true;
+                return;
             }
-            row_[size_t(i)] = s;
-            break;
+            c.procedureRowRead = true;
+        } else {
+            ISC_STATUS_ARRAY status;
+            const ISC_STATUS r = isc_dsql_fetch(status, &c.stmt, SQL_DIALECT_V6, c.out.get());
+            if (r == 100) {
+                eof_ = true;
+                return;
+            }
+            if (r)
+                RaiseStatus(status);
         }
-        case FieldType::BCD:
-            row_[size_t(i)] = QVariant(qint64(std::llround(v.toDouble() * double(pow10(d.size)))));
-            break;
-        case FieldType::Memo:
-            row_[size_t(i)] = QString::fromUtf8(v.toByteArray());
-            break;
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-            row_[size_t(i)] = v.toInt();
-            break;
-        case FieldType::LargeInt:
-            row_[size_t(i)] = QVariant(v.toLongLong());
-            break;
-        default:
-            row_[size_t(i)] = v;
-            break;
-        }
+        eof_ = false;
+        ++count_;
+        const int n = int(c.defs.size());
+        row_.assign(size_t(n), QVariant());
+        for (int i = 0; i < n; ++i)
+            row_[size_t(i)] = c.value(i);
+    } catch (...) {
+        c.failed = true;
+        throw;
     }
 }
 
@@ -565,20 +934,20 @@ QVariant SqlQuery::RawValue(int col) const
 void SqlQuery::FetchAll(const std::function<void(const QList<FieldDef>&)>& columns, const std::function<void(Row&)>& row)
 {
     Close();
+    openCursor();
     try {
-        readOnlyFirst(*this, [&](bool readOnly) {
-            openCursor(readOnly);
-            columns(cursor_->defs);
-            while (!eof_) {
-                row(row_);
-                readRow();
-            }
-            Close();
-        });
+        columns(cursor_->defs);
+        while (!eof_) {
+            row(row_);
+            readRow();
+        }
     } catch (...) {
-        Close();
+        if (cursor_)
+            cursor_->failed = true;
+        dropCursor();
         throw;
     }
+    Close();
 }
 
 DataPacket SqlQuery::FetchAll()

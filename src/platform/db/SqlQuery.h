@@ -1,6 +1,9 @@
 #pragma once
 // An SQL statement on a connection: named parameters (":name"; a name used several times takes one
-// value), a forward-only cursor for selects, and execution of other statements.
+// value), a forward-only cursor for selects, and execution of other statements. Each statement runs
+// once, in the connection's snapshot while a ReadSnapshot is open on it, otherwise in a transaction
+// of its own with Firebird's default parameters, committed when the statement is done (for a
+// cursor: when it closes) and rolled back when it fails.
 
 #include "platform/db/DataPacket.h"
 #include "platform/db/DataSet.h"
@@ -34,7 +37,7 @@ public:
     QVariant Param(const QString& name) const;
     void ClearParams();
 
-    void Open() override;    // a statement that returns rows
+    void Open() override;    // a statement that returns rows (checked before it runs)
     int ExecSQL();           // any statement; the number of rows it changed
     void Close() override;
 
@@ -49,21 +52,25 @@ public:
     // Opens, reads every row into a packet and closes.
     DataPacket FetchAll();
     // The same for the provider of a client dataset: hands over the columns, then each row as it
-    // is read; when the statement has to run again from the start, the columns come again and the
-    // rows read so far are void.
+    // is read.
     void FetchAll(const std::function<void(const QList<FieldDef>&)>& columns, const std::function<void(Row&)>& row);
 
-    // Called by the connection when it closes under an open query.
+    // Called by the connection: it closes (an open query loses its cursor), its snapshot ends (a
+    // query reading in it loses its cursor), it is destroyed (the query is left without one).
     void ConnectionClosing();
+    void SnapshotEnding();
+    void ConnectionDestroyed();
 
 private:
     struct Cursor;
     void prepareAndExec(bool wantRows);
-    void openCursor(bool readOnly);
+    void openCursor();
+    void dropCursor();
     void readRow();
     int paramIndex(const QString& name) const;
 
     SqlConnection* connection_;
+    bool attached_ = false;  // known to connection_, which clears connection_ when it goes
     QString sql_;
     QString positionalSql_;
     QStringList paramNames_;

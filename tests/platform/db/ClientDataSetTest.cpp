@@ -269,6 +269,74 @@ TEST(ClientDataSet, ValuesComeBackAsTheyWentInWhateverTheirKind)
 
 }  // namespace
 
+// A row stored again gives back the places of the values it no longer holds, and later rows take
+// them: through thousands of rewrites, erasures and appends, with texts shared by many rows and
+// texts of one row only, the set holds exactly what was last put in.
+TEST(ClientDataSet, RewrittenAndErasedRowsLeaveEveryOtherValueAsItWas)
+{
+    ClientDataSet t("t");
+    t.AddFieldDef("NOME", FieldType::String, 40);
+    t.AddFieldDef("GRUPO", FieldType::String, 10);
+    t.AddFieldDef("MOMENTO", FieldType::DateTime);
+    t.AddFieldDef("VALOR", FieldType::Currency);
+    t.CreateDataSet();
+    quint32 seed = 1;
+    const auto random = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % n);
+    };
+    const auto values = [&](int step) {
+        const QVariant momento = random(4) == 0 ? QVariant()
+                                                : QVariant(QDateTime(QDate(2023, 1, 1).addDays(random(365)),
+                                                                     QTime(random(24), 0)));
+        return QVariantList{random(3) == 0 ? QStringLiteral("único %1").arg(step)
+                                           : QStringLiteral("comum %1").arg(random(5)),
+                            QStringLiteral("G%1").arg(random(3)), momento, random(1000) / 100.0};
+    };
+    std::vector<QVariantList> model;
+    const auto write = [&t](const QVariantList& v) {
+        for (int c = 0; c < v.size(); ++c)
+            t.Fields(c)->SetValue(v[c]);
+        t.Post();
+    };
+    const auto same = [&] {
+        if (t.RecordCount() != int(model.size()))
+            return false;
+        int r = 0;
+        for (t.First(); !t.Eof(); t.Next(), ++r)
+            for (int c = 0; c < t.FieldCount(); ++c)
+                if (t.Fields(c)->Value() != model[size_t(r)][c])
+                    return false;
+        return true;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int op = random(10);
+        if (model.empty() || op < 4) {
+            model.push_back(values(step));
+            t.Append();
+            write(model.back());
+        } else if (op < 8) {
+            const int row = random(quint32(model.size()));
+            QVariantList v = values(step);
+            if (random(2) == 0)
+                v[0] = model[size_t(row)][0];  // the name kept, the rest rewritten
+            model[size_t(row)] = v;
+            t.SetRecNo(row + 1);
+            t.Edit();
+            write(v);
+        } else {
+            const int row = random(quint32(model.size()));
+            model.erase(model.begin() + row);
+            t.SetRecNo(row + 1);
+            t.Delete();
+        }
+        if (step % 500 == 0) {
+            ASSERT_TRUE(same()) << step;
+        }
+    }
+    EXPECT_TRUE(same());
+}
+
 TEST(ClientDataSet, SerialsOutsideTheCalendarAreNoDates)
 {
     ClientDataSet t("cdsDatas");

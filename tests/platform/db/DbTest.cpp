@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace db;
 
 namespace {
@@ -140,17 +142,27 @@ TEST_F(DbTest, SelectableProcedureAndExecutedStatements)
     EXPECT_EQ(q.FieldByName("NOME")->AsString(), QString::fromUtf8("Conceição d'Água"));
 }
 
-// Rows are read in read-only read-committed transactions (they cost the database no write); a
-// statement that returns rows and writes, before its first row or after it, still runs, once.
-TEST_F(DbTest, RowsAreReadReadOnlyAndAStatementThatAlsoWritesStillRunsOnce)
+// Every statement runs once, in the connection's normal transaction: what a procedure does outside
+// the transaction (a sequence, a session variable) happens once, and one that writes after its
+// first row is read to its end.
+TEST_F(DbTest, AStatementThatReturnsRowsAndWritesRunsOnceInTheNormalTransaction)
 {
     ExecuteScript(conn, R"(
+CREATE SEQUENCE G;
 CREATE TABLE REGISTRO (N INTEGER);
 SET TERM ^ ;
-CREATE PROCEDURE GRAVA_ANTES RETURNS (N INTEGER) AS
+CREATE PROCEDURE NUMERA RETURNS (N INTEGER) AS
 BEGIN
-  INSERT INTO REGISTRO VALUES (1);
-  N = 1;
+  N = NEXT VALUE FOR G;
+  INSERT INTO REGISTRO VALUES (:N);
+  SUSPEND;
+END^
+CREATE PROCEDURE CONTA_VEZES RETURNS (VEZES INTEGER) AS
+DECLARE FEITO INTEGER;
+BEGIN
+  VEZES = COALESCE(CAST(RDB$GET_CONTEXT('USER_SESSION', 'VEZES') AS INTEGER), 0) + 1;
+  FEITO = RDB$SET_CONTEXT('USER_SESSION', 'VEZES', VEZES);
+  INSERT INTO REGISTRO VALUES (100);
   SUSPEND;
 END^
 CREATE PROCEDURE GRAVA_DEPOIS RETURNS (N INTEGER) AS
@@ -164,29 +176,147 @@ END^
 SET TERM ; ^
 )");
     SqlQuery q(&conn, "q");
-    q.SetSQL("SELECT MON$READ_ONLY, MON$ISOLATION_MODE FROM MON$TRANSACTIONS "
-             "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
-    q.Open();
-    ASSERT_FALSE(q.Eof());
-    EXPECT_EQ(q.FieldByName("MON$READ_ONLY")->AsInteger(), 1);
-    EXPECT_EQ(q.FieldByName("MON$ISOLATION_MODE")->AsInteger(), 2);  // read committed, record version
-    q.Close();
-
-    q.SetSQL("SELECT N FROM GRAVA_ANTES");
+    auto one = [&q](const char* sql, const char* field) {
+        q.SetSQL(sql);
+        q.Open();
+        const QString v = q.FieldByName(field)->AsString();
+        q.Close();
+        return v;
+    };
+    EXPECT_EQ(one("SELECT N FROM NUMERA", "N"), "1");
+    EXPECT_EQ(one("SELECT VEZES FROM CONTA_VEZES", "VEZES"), "1");
+    q.SetSQL("SELECT N FROM GRAVA_DEPOIS");
     q.Open();
     EXPECT_EQ(q.FieldByName("N")->AsInteger(), 1);
+    EXPECT_NO_THROW(q.Next());
+    EXPECT_EQ(q.FieldByName("N")->AsInteger(), 2);
+    q.Next();
+    EXPECT_TRUE(q.Eof());
     q.Close();
     ClientDataSet cds("cds");
     cds.SetConnection(&conn);
     cds.CommandText = "SELECT N FROM GRAVA_DEPOIS";
     cds.Open();
     EXPECT_EQ(cds.RecordCount(), 2);
-    q.SetSQL("SELECT N, COUNT(*) AS VEZES FROM REGISTRO GROUP BY N ORDER BY N");
+
+    EXPECT_EQ(one("SELECT GEN_ID(G, 0) AS G FROM RDB$DATABASE", "G"), "1");
+    EXPECT_EQ(one("SELECT RDB$GET_CONTEXT('USER_SESSION', 'VEZES') AS VEZES FROM RDB$DATABASE", "VEZES"), "1");
+    EXPECT_EQ(one("SELECT LIST(N, ',') AS L FROM (SELECT N FROM REGISTRO ORDER BY N)", "L"), "1,2,2,100");
+    EXPECT_EQ(one("SELECT MON$READ_ONLY FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION",
+                  "MON$READ_ONLY"),
+              "0");
+}
+
+// A ReadSnapshot reads every statement from the moment it began, in one read-only transaction, and
+// lets go of it when committed; one inside another joins it.
+TEST_F(DbTest, AReadSnapshotSeesOneMomentUntilCommitted)
+{
+    SqlConnection other("other");
+    test::Connect(other, path);
+    auto transfer = [&other](int amount) {
+        SqlQuery u(&other, "u");
+        u.SetSQL("UPDATE TIPOS SET VALOR = COALESCE(VALOR, 0) + IIF(ID = 1, :MENOS, :MAIS)");
+        u.SetParam("MENOS", -amount);
+        u.SetParam("MAIS", amount);
+        u.ExecSQL();
+    };
+    SqlQuery q(&conn, "q");
+    auto read = [&q](const char* sql) {
+        q.SetSQL(sql);
+        q.Open();
+        QStringList out;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            out << q.Fields(i)->AsString();
+        q.Close();
+        return out.join(u'|');
+    };
+    const char* const tipos = "SELECT LIST(COALESCE(VALOR, 0), ';') FROM (SELECT VALOR FROM TIPOS ORDER BY ID)";
+    const char* const transacao = "SELECT CURRENT_TRANSACTION, MON$READ_ONLY, MON$ISOLATION_MODE FROM MON$TRANSACTIONS "
+                                  "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION";
+    const QString before = read(tipos);
+    {
+        ReadSnapshot snapshot(conn);
+        const QString first = read(transacao);
+        EXPECT_TRUE(first.endsWith("|1|1")) << qPrintable(first);  // read only, concurrency
+        transfer(5);
+        EXPECT_EQ(read(tipos), before);
+        {
+            ReadSnapshot inner(conn);
+            EXPECT_EQ(read(tipos), before);
+            inner.Commit();
+        }
+        EXPECT_EQ(read(transacao), first);
+        SqlQuery w(&conn, "w");
+        w.SetSQL("UPDATE TIPOS SET NOME = 'X' WHERE ID = 2");
+        try {
+            w.ExecSQL();
+            ADD_FAILURE() << "a write went through in the reading transaction";
+        } catch (const ESqlError& e) {
+            EXPECT_TRUE(e.Message().contains("read-only")) << qPrintable(e.Message());
+        }
+        // a cursor still open when the snapshot ends loses it
+        q.SetSQL("SELECT ID FROM TIPOS");
+        q.Open();
+        snapshot.Commit();
+        EXPECT_FALSE(q.Active());
+    }
+    const QString after = read(tipos);
+    EXPECT_NE(after, before);
+    EXPECT_NE(read(transacao), read(transacao));  // each statement in a transaction of its own again
+    {
+        ReadSnapshot snapshot(conn);
+        EXPECT_EQ(read(tipos), after);
+        transfer(-5);
+    }  // ended without a commit: rolled back, nothing to keep
+    EXPECT_EQ(read(tipos), before);
+}
+
+// A connection closed under a snapshot ends it first (an attachment with a transaction open would
+// stay attached); the statements of that snapshot then fail rather than read another moment.
+TEST_F(DbTest, AConnectionClosedUnderASnapshotLetsGoAndItsReadersFail)
+{
+    SqlConnection other("other");
+    test::Connect(other, path);
+    auto attachments = [&other] {
+        SqlQuery q(&other, "q");
+        q.SetSQL("SELECT COUNT(*) AS N FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0");
+        q.Open();
+        return q.FieldByName("N")->AsInteger();
+    };
+    ASSERT_EQ(attachments(), 2);
+    SqlQuery q(&conn, "q");
+    q.SetSQL("SELECT ID FROM TIPOS");
+    {
+        ReadSnapshot snapshot(conn);
+        q.Open();
+        conn.Close();
+        EXPECT_FALSE(q.Active());
+        EXPECT_EQ(attachments(), 1);
+        EXPECT_THROW(q.Open(), ESqlError);
+        EXPECT_NO_THROW(snapshot.Commit());  // nothing was read from another moment
+    }
     q.Open();
-    QList<QPair<int, int>> got;
-    for (; !q.Eof(); q.Next())
-        got.append({q.FieldByName("N")->AsInteger(), q.FieldByName("VEZES")->AsInteger()});
-    EXPECT_EQ(got, (QList<QPair<int, int>>{{1, 1}, {2, 1}}));
+    EXPECT_FALSE(q.Eof());
+}
+
+// Queries may outlive their connection: its destruction leaves them unbound, open or not.
+TEST_F(DbTest, QueriesOutliveTheirConnection)
+{
+    auto c = std::make_unique<SqlConnection>("c");
+    test::Connect(*c, path);
+    SqlQuery open(c.get(), "open"), closed(c.get(), "closed");
+    open.SetSQL("SELECT ID FROM TIPOS");
+    open.Open();
+    closed.SetSQL("SELECT ID FROM TIPOS");
+    closed.Open();
+    closed.Close();
+    c.reset();
+    for (SqlQuery* q : {&open, &closed}) {
+        EXPECT_EQ(q->Connection(), nullptr) << qPrintable(q->Name());
+        EXPECT_FALSE(q->Active());
+        q->Close();
+        EXPECT_THROW(q->Open(), EDatabaseError);
+    }
 }
 
 // A connection's before-connect test keeps the database open until the connection itself is open
@@ -258,6 +388,54 @@ TEST_F(DbTest, ARoleIsTakenAndThePlaceholderNamesNone)
         q.Open();
         EXPECT_EQ(q.FieldByName("PAPEL")->AsString().trimmed(), expected) << role;
     }
+}
+
+// Amounts are exact to the last decimal or not made at all: a value read from the database or set
+// in a work table that the scaled whole numbers cannot hold, and a sum that overflows them, raise;
+// values up to the limit keep every digit, rounding included.
+TEST_F(DbTest, AmountsBeyondTheExactRangeRaiseAndTheRestStayExact)
+{
+    ExecuteScript(conn, R"(
+CREATE TABLE GRANDES (ID INTEGER, INTEIRO BIGINT, FINO NUMERIC(18,10), DUPLO DOUBLE PRECISION);
+INSERT INTO GRANDES VALUES (1, 922337203685477, 922337203.6854775807, 922337203685477.0);
+INSERT INTO GRANDES VALUES (2, 1000000000000000, -922337203.6854775807, 1e15);
+)");
+    ClientDataSet t("t");
+    t.SetConnection(&conn);
+    t.CommandText = "SELECT * FROM GRANDES ORDER BY ID";
+    t.Open();
+    // the largest that fit, exact, the NUMERIC rounded half away from zero at 8 and 4 decimals
+    EXPECT_EQ(t.FieldByName("INTEIRO")->AsScaled(4), 9223372036854770000LL);
+    EXPECT_EQ(t.FieldByName("FINO")->AsScaled(8), 92233720368547758LL);
+    EXPECT_EQ(t.FieldByName("FINO")->AsScaled(4), 9223372036855LL);
+    EXPECT_EQ(t.FieldByName("FINO")->AsScaled(10), 9223372036854775807LL);
+    EXPECT_EQ(t.FieldByName("DUPLO")->AsScaled(4), 9223372036854770000LL);
+    t.Next();
+    EXPECT_EQ(t.FieldByName("FINO")->AsScaled(8), -92233720368547758LL);
+    EXPECT_EQ(t.FieldByName("FINO")->AsScaled(9), -922337203685477581LL);
+    for (const char* f : {"INTEIRO", "DUPLO"}) {
+        try {
+            t.FieldByName(f)->AsScaled(4);
+            ADD_FAILURE() << f;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("O valor %1 do campo \"%2\" é grande demais para ser calculado com exatidão.")
+                          .arg(t.FieldByName(f)->AsString(), f));
+        }
+    }
+    EXPECT_THROW(t.FieldByName("FINO")->AsScaled(11), rtl::Exception);
+
+    ClientDataSet w("w");
+    w.AddFieldDef("VALOR", FieldType::Currency);
+    w.CreateDataSet();
+    w.Append();
+    w.FieldByName("VALOR")->SetValue(922337203685477.0);
+    EXPECT_EQ(w.FieldByName("VALOR")->AsScaled(4), 9223372036854770000LL);
+    EXPECT_THROW(w.FieldByName("VALOR")->SetValue(1e15), rtl::Exception);
+    EXPECT_THROW(w.FieldByName("VALOR")->SetValue(qlonglong(1000000000000000LL)), rtl::Exception);
+    EXPECT_EQ(AddScaled(9223372036854775806LL, 1), 9223372036854775807LL);
+    EXPECT_THROW(AddScaled(9223372036854775807LL, 1), rtl::Exception);
+    EXPECT_THROW(SubtractScaled(-9223372036854775807LL, 2), rtl::Exception);
 }
 
 TEST_F(DbTest, ZeroRowResultKeepsItsColumns)
