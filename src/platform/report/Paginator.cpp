@@ -134,8 +134,16 @@ PageItem rectItem(float x, float y, float w, float h, QRgb fill, float pen, QRgb
     return item;
 }
 
-double scaledToDouble(__int128 v, int scale)
+// A running sum as the number its text is formatted from. The sum itself is exact; the number is
+// read back by its shortest decimal form, which gives the sum's own digits only while they are at
+// most 15 (trailing zeros aside). Past that a total would print with wrong cents: an error instead.
+double scaledToDouble(__int128 v, int scale, const QString& name)
 {
+    unsigned __int128 digits = v < 0 ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+    while (digits != 0 && digits % 10 == 0)
+        digits /= 10;
+    if (digits >= 1000000000000000ull)
+        ReportError(QStringLiteral("A soma \"%1\" é grande demais para ser mostrada com exatidão.").arg(name));
     long double d = static_cast<long double>(v);
     for (int i = 0; i < scale; ++i)
         d /= 10;
@@ -1037,7 +1045,7 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
             const size_t at = reset < 0 ? 0 : size_t(std::max(0, run.groupInstance[size_t(reset)]));
             sum = at < totals.size() ? totals[at] : 0;
         }
-        value = scaledToDouble(sum, calc->scale_);
+        value = scaledToDouble(sum, calc->scale_, calc->Name());
         calc->shown_ = value;
         numeric = true;
         format = calc->DisplayFormat;

@@ -402,3 +402,36 @@ TEST(ReportTextStore, ABlockGoesWhenEveryTextInItIsReleased)
     EXPECT_EQ(store.Blocks(), 1u) << "an empty block goes once another is begun";
     EXPECT_EQ(next.text, QString(12000, u'z'));
 }
+
+// A total is printed to the cent or not at all: up to 15 digits (trailing zeros aside) it reads as it
+// sums; past that the number it is formatted from cannot hold its cents, and the report stops with
+// an error naming the sum instead of printing a wrong figure.
+TEST(ReportPagination, TotalsPrintExactlyOrRaise)
+{
+    const struct {
+        qint64 reais;
+        const char* plus;
+        const char* prints;  // nullptr: an error
+    } cases[] = {
+        {9000000000000, "0,05", "9.000.000.000.000,05"},
+        {-999999999999, "-0,99", "-999.999.999.999,99"},
+        {70368744177664, "0,01", nullptr},  // 2^46: a double has no room for the cent
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reais);
+        auto t = rt::Table({{"VALOR", db::FieldType::BCD, 2}}, {row({c.reais}), row({QString::fromUtf8(c.plus)})});
+        Report r;
+        r.LoadFromJson(R"({"pipeline": "T", "bands": {
+            "detail": {"height": 5, "components": [{"type": "dbtext", "field": "VALOR", "width": 60, "height": 4}]},
+            "summary": {"height": 5, "components": [
+              {"type": "dbcalc", "name": "total", "field": "VALOR", "width": 60, "height": 4, "displayFormat": "#,0.00;-#,0.00"}]}}})");
+        r.SetPipeline("T", t.get());
+        if (c.prints) {
+            const PageList pages = r.Paginate();
+            EXPECT_NE(rt::FindText(pages.pages.back(), QString::fromUtf8(c.prints)), nullptr);
+        } else {
+            EXPECT_EQ(rt::ErrorOf([&] { r.Paginate(); }),
+                      QString::fromUtf8("A soma \"total\" é grande demais para ser mostrada com exatidão."));
+        }
+    }
+}
