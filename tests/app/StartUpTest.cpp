@@ -174,7 +174,11 @@ TEST(StartUp, AFailedStartSaysWhyOnceAndEndsWithAFailureStatus)
         clock.start();
         const test::Exit e = user.isEmpty()
             ? test::Execute(program, {}, env, 60000)
-            : test::Execute("setpriv", {"--reuid=" + user, "--regid=nogroup", "--clear-groups", program}, env, 60000);
+            // in a network of its own: a local file the engine cannot open is next tried through a
+            // server on this machine's standard port, which would open it (the suite's own server
+            // may be listening there)
+            : test::Execute("unshare", {"--net", "setpriv", "--reuid=" + user, "--regid=nogroup", "--clear-groups", program},
+                            env, 60000);
         EXPECT_LT(clock.elapsed(), 20000);
         const QStringList shown = boxes(e.out);
         ASSERT_EQ(shown.size(), 1) << e.out.toStdString() << e.err.toStdString();
