@@ -424,7 +424,7 @@ TEST_F(AnalyticsTest, RefusedOrSilentServersNeverHoldTheCallerAndEveryRequestEnd
     TGoogleAnalytics::SetRequestTimeouts(300, 800);
     const IGoogleAnalyticsPtr c = client();
     // A port nobody listens on.
-    const int closedPort = test::LoopbackSocket(false).port();
+    const int closedPort = test::LoopbackSocket(test::LoopbackSocket::Bound).port();
     ASSERT_NE(closedPort, 0);
     c->URL(QStringLiteral("http://127.0.0.1:%1/g/collect").arg(closedPort))->PageView("Recusado", "Recusado");
     ASSERT_TRUE(waitIdle());

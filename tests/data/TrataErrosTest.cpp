@@ -136,11 +136,7 @@ TEST_F(Paths, PerUserCopyIsMadeWholeOrNotAtAll)
     verificaAppException();  // made here, not in the child
     const QString userFolder = appdata.path() + "/Tarquend/VELD_8/";
     const int status = test::InChild(
-        [] {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4 * 1024, 4 * 1024};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        },
+        [] { test::LimitWrites(4 * 1024); },
         [] { return camIniUsuario("VELD.INI", false) == ProgramFolder(); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(QDir(userFolder).entryList(QDir::Files | QDir::Hidden), QStringList());

@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <clocale>
+#include <csignal>
 #include <stdexcept>
 
 #include <arpa/inet.h>
@@ -265,6 +266,27 @@ Installation::Installation(const QStringList& accountingScripts, const QString& 
     ini.WriteString("VELD", "SO_Servidor", "LINUX");
     ini.WriteString("VELD", "Caminho_Base_Dados", dir_.path() + "/VELD_8/DADOS/");
     ini.WriteString("VELD", "TERMINAL_SERVICES", "N");
+}
+
+void LimitWrites(rlim_t bytes, bool killed)
+{
+    std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+    rlimit small{};
+    getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+}
+
+WriteLimit::WriteLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN))
+{
+    getrlimit(RLIMIT_FSIZE, &old_);
+    LimitWrites(bytes);
+}
+
+WriteLimit::~WriteLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, signal_);
 }
 
 void BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,7 +72,6 @@ private:
 class LoopbackSocket {
 public:
     enum Kind { Bound, Listening, Full };
-    explicit LoopbackSocket(bool listening) : LoopbackSocket(listening ? Listening : Bound) {}
     explicit LoopbackSocket(Kind kind);
     ~LoopbackSocket();
     LoopbackSocket(const LoopbackSocket&) = delete;
@@ -130,6 +130,24 @@ int InChild(Prepare prepare, Body body)
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+
+// Limits the size of the files this process writes to `bytes` (RLIMIT_FSIZE), standing for a disk
+// that fills: a write past it fails with EFBIG (SIGXFSZ ignored), or, when `killed`, the signal ends
+// the process.
+void LimitWrites(rlim_t bytes, bool killed = false);
+
+// The same for a while, in this process: lifted when it goes.
+class WriteLimit {
+public:
+    explicit WriteLimit(rlim_t bytes);
+    ~WriteLimit();
+    WriteLimit(const WriteLimit&) = delete;
+    WriteLimit& operator=(const WriteLimit&) = delete;
+
+private:
+    void (*signal_)(int);
+    rlimit old_{};
+};
 
 // In a child process of root: becomes user `uid` with group `gid` and the further `groups`; the
 // child ends with status 2 when it cannot.

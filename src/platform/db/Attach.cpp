@@ -266,6 +266,17 @@ std::string hostOf(const QByteArray& name)
     return server.toStdString();
 }
 
+// A failed status carrying a text of the program's own (which must outlive the caller's reading).
+ISC_STATUS textStatus(ISC_STATUS* status, const char* text)
+{
+    status[0] = isc_arg_gds;
+    status[1] = isc_random;
+    status[2] = isc_arg_string;
+    status[3] = reinterpret_cast<ISC_STATUS>(text);
+    status[4] = isc_arg_end;
+    return status[1];
+}
+
 // The status of an attach that the program ended: cancelled, or out of time (the message says
 // "tempo esgotado" and what did not answer).
 ISC_STATUS endedStatus(ISC_STATUS* status, End end, const QByteArray& name, int seconds)
@@ -284,11 +295,7 @@ ISC_STATUS endedStatus(ISC_STATUS* status, End end, const QByteArray& name, int 
     else
         std::snprintf(text, sizeof text, "tempo esgotado: o servidor \"%s\" não respondeu em %d s",
                       name.left(name.indexOf(':')).left(1000).constData(), seconds);
-    status[1] = isc_random;
-    status[2] = isc_arg_string;
-    status[3] = reinterpret_cast<ISC_STATUS>(text);
-    status[4] = isc_arg_end;
-    return status[1];
+    return textStatus(status, text);
 }
 
 template <class F> F nextEntry(const char* name)
@@ -307,14 +314,8 @@ extern "C" ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* status, short n
     using Entry =
         ISC_STATUS(ISC_EXPORT*)(ISC_STATUS*, short, const ISC_SCHAR*, isc_db_handle*, short, const ISC_SCHAR*);
     static const auto next = nextEntry<Entry>("isc_attach_database");
-    if (!next) {
-        status[0] = isc_arg_gds;
-        status[1] = isc_random;
-        status[2] = isc_arg_string;
-        status[3] = reinterpret_cast<ISC_STATUS>("the Firebird client library is not loaded");
-        status[4] = isc_arg_end;
-        return status[1];
-    }
+    if (!next)
+        return textStatus(status, "the Firebird client library is not loaded");
     QByteArray extended;
     if (!dpb || dpbLength <= 0)
         extended.append(char(isc_dpb_version1));

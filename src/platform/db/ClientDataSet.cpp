@@ -189,9 +189,6 @@ void ClientDataSet::Open()
     const auto columns = [&](const QList<FieldDef>& cols) {
         result = cols;
         fields = stored_.isEmpty() ? cols : stored_;
-        from.clear();
-        conv.clear();
-        src.clear();
         for (const FieldDef& s : stored_) {
             if (s.kind == FieldKind::InternalCalc) {
                 from << -1;

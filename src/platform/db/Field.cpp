@@ -106,10 +106,17 @@ qint64 scaledFromDouble(double v, int decimals, const QString& field)
     return v < 0 ? -qint64(x) : qint64(x);
 }
 
+// v * 10^n into `out`; false when it does not fit.
+bool timesPow10(qint64 v, int n, qint64& out)
+{
+    out = 0;
+    return v == 0 || (n <= 18 && !__builtin_mul_overflow(v, pow10(n), &out));
+}
+
 qint64 scaledFromInteger(qint64 v, int decimals, const QString& field)
 {
     qint64 out = 0;
-    if (v != 0 && (decimals > 18 || __builtin_mul_overflow(v, pow10(decimals), &out)))
+    if (!timesPow10(v, decimals, out))
         outOfRange(QString::number(v), field);
     return out;
 }
@@ -297,7 +304,7 @@ qint64 Field::AsScaled(int decimals) const
         const qint64 x = v.toLongLong();
         if (decimals >= s) {
             qint64 out = 0;
-            if (x != 0 && (decimals - s > 18 || __builtin_mul_overflow(x, pow10(decimals - s), &out)))
+            if (!timesPow10(x, decimals - s, out))
                 outOfRange(AsString(), def_.name);
             return out;
         }

@@ -55,9 +55,6 @@ void RowStore::release(const Cell& c)
         if (sharing_)
             textPlace_.remove(texts_[at]);
         texts_[at] = QString();
-        for (qint64& last : lastText_)
-            if (last == qint64(at))
-                last = -1;
         freeTexts_.push_back(qint64(at));
         return;
     case Timestamp:
@@ -110,7 +107,8 @@ RowStore::Cell RowStore::encode(const QVariant& v, int col, const Cell& old)
             return old;
         c.kind = Text;
         qint64& last = lastText_[size_t(col)];
-        if (last >= 0 && texts_[size_t(last)] == text) {
+        // (a place given back holds an empty text, no longer this column's)
+        if (last >= 0 && textUses_[size_t(last)] > 0 && texts_[size_t(last)] == text) {
             c.value = last;
             ++textUses_[size_t(last)];
             break;

@@ -159,7 +159,7 @@ bool SqlConnection::IsLostConnectionText(const QString& message)
     return false;
 }
 
-void RaiseStatus(const ISC_STATUS* status, const QString& context)
+void RaiseStatus(const ISC_STATUS* status)
 {
     QStringList lines;
     char buf[1024];
@@ -167,9 +167,7 @@ void RaiseStatus(const ISC_STATUS* status, const QString& context)
     while (fb_interpret(buf, sizeof buf, &p))
         lines << QString::fromUtf8(buf);
     const int sqlcode = int(isc_sqlcode(status));
-    QString text = lines.join(u'\n');
-    if (!context.isEmpty())
-        text += u'\n' + context;
+    const QString text = lines.join(u'\n');
     throw ESqlError(text, sqlcode, SqlConnection::IsLostConnectionText(text));
 }
 
@@ -186,6 +184,20 @@ isc_tr_handle StartTransaction(isc_db_handle db, const char* tpb, int tpbLength)
     if (isc_start_multiple(status, &tr, 1, &target))
         RaiseStatus(status);
     return tr;
+}
+
+void EndTransaction(isc_tr_handle& tr, bool commit)
+{
+    ISC_STATUS_ARRAY status;
+    if (commit && isc_commit_transaction(status, &tr)) {
+        ISC_STATUS_ARRAY ignored;
+        isc_rollback_transaction(ignored, &tr);
+        tr = 0;
+        RaiseStatus(status);
+    }
+    if (!commit)
+        isc_rollback_transaction(status, &tr);
+    tr = 0;
 }
 
 void SqlConnection::RaiseError(const QSqlError& error)
@@ -290,16 +302,8 @@ void SqlConnection::endSnapshot(bool commit)
     const std::vector<SqlQuery*> bound(queries_.begin(), queries_.end());
     for (SqlQuery* q : bound)
         q->SnapshotEnding();
-    ISC_STATUS_ARRAY status;
     isc_tr_handle tr = std::exchange(snapshot_, 0);
-    if (commit && isc_commit_transaction(status, &tr)) {
-        ISC_STATUS_ARRAY ignored;
-        isc_rollback_transaction(ignored, &tr);
-        RaiseStatus(status);
-    }
-    // a rollback that fails found the connection gone, and its transactions with it
-    if (!commit)
-        isc_rollback_transaction(status, &tr);
+    EndTransaction(tr, commit);
 }
 
 ReadSnapshot::ReadSnapshot(SqlConnection& connection) : connection_(connection)

@@ -120,7 +120,6 @@ public:
     XSQLDA* get() const { return da_; }
     int count() const { return da_->sqld; }
     XSQLVAR& operator[](int i) { return da_->sqlvar[i]; }
-    const XSQLVAR& operator[](int i) const { return da_->sqlvar[i]; }
     bool holdsAll() const { return da_->sqld <= da_->sqln; }
 
     void resize(int n)
@@ -460,6 +459,7 @@ QByteArray readBlob(isc_db_handle& db, isc_tr_handle& tr, ISC_QUAD id)
         break;
     }
     out.resize(read);
+    out.squeeze();  // the last chunk's room is not kept with the row
     if (isc_close_blob(status, &blob))
         RaiseStatus(status);
     return out;
@@ -536,7 +536,6 @@ struct SqlQuery::Cursor {
     bool procedureRowRead = false;
     Descriptor in, out;
     QList<FieldDef> defs;
-    std::vector<ColumnInfo> cols;
 
     ~Cursor() { end(false); }
 
@@ -550,16 +549,14 @@ struct SqlQuery::Cursor {
         stmt = 0;
         if (!ownTransaction || !tr)
             return;
-        if (failed) {
-            isc_rollback_transaction(status, &tr);
-        } else if (isc_commit_transaction(status, &tr)) {
-            ISC_STATUS_ARRAY ignored;
-            isc_rollback_transaction(ignored, &tr);
-            tr = 0;
-            if (raise)
-                RaiseStatus(status);
+        if (raise) {
+            EndTransaction(tr, !failed);
+            return;
         }
-        tr = 0;
+        try {
+            EndTransaction(tr, !failed);
+        } catch (const ESqlError&) {
+        }
     }
 
     // The rows the statement changed, as the server counts them; -1 when it does not say.
@@ -784,8 +781,7 @@ void SqlQuery::prepareAndExec(bool wantRows)
     if (wantRows)
         for (int i = 0; i < cur->out.count(); ++i) {
             const XSQLVAR& v = cur->out[i];
-            cur->cols.push_back(columnInfo(v));
-            cur->defs << fieldDefOf(cur->cols.back(), QString::fromUtf8(v.aliasname, v.aliasname_length).trimmed());
+            cur->defs << fieldDefOf(columnInfo(v), QString::fromUtf8(v.aliasname, v.aliasname_length).trimmed());
         }
     cursor_ = std::move(cur);
 }
@@ -953,12 +949,8 @@ void SqlQuery::FetchAll(const std::function<void(const QList<FieldDef>&)>& colum
 DataPacket SqlQuery::FetchAll()
 {
     DataPacket p;
-    std::shared_ptr<std::vector<Row>> rows;
-    FetchAll(
-        [&](const QList<FieldDef>& fields) {
-            p.fields = fields;
-            rows = std::make_shared<std::vector<Row>>();
-        },
+    auto rows = std::make_shared<std::vector<Row>>();
+    FetchAll([&](const QList<FieldDef>& fields) { p.fields = fields; },
         [&](Row& r) { rows->push_back(std::move(r)); });
     p.rows = std::move(rows);
     return p;

@@ -62,13 +62,19 @@ bool lock(int fd, int operation)
 // lock when `shared` (a reader; a writer holds its own). The reason, naming the file, when it cannot.
 QString readAll(int fd, const QString& fileName, bool shared, QByteArray& data)
 {
+    const auto unread = [&](int error) {
+        return QStringLiteral("O arquivo de configuração \"%1\" não pôde ser lido (%2).").arg(fileName, systemError(error));
+    };
+    const auto tooLarge = [&] {
+        return QStringLiteral("O arquivo de configuração \"%1\" tem mais de 1 MB e não foi lido.").arg(fileName);
+    };
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return QStringLiteral("O arquivo de configuração \"%1\" não pôde ser lido (%2).").arg(fileName, systemError(errno));
+        return unread(errno);
     if (!S_ISREG(st.st_mode))
         return QStringLiteral("O arquivo de configuração \"%1\" não é um arquivo comum e não foi lido.").arg(fileName);
     if (st.st_size > IniFile::MaxSize)
-        return QStringLiteral("O arquivo de configuração \"%1\" tem mais de 1 MB e não foi lido.").arg(fileName);
+        return tooLarge();
     // A writer that keeps the lock too long is not waited for: the file is read as it is.
     if (shared)
         lock(fd, LOCK_SH);
@@ -81,7 +87,7 @@ QString readAll(int fd, const QString& fileName, bool shared, QByteArray& data)
             continue;
         if (n < 0) {
             data.clear();
-            return QStringLiteral("O arquivo de configuração \"%1\" não pôde ser lido (%2).").arg(fileName, systemError(errno));
+            return unread(errno);
         }
         if (n == 0)
             break;
@@ -90,7 +96,7 @@ QString readAll(int fd, const QString& fileName, bool shared, QByteArray& data)
     data.truncate(int(got));
     if (got > IniFile::MaxSize) {
         data.clear();
-        return QStringLiteral("O arquivo de configuração \"%1\" tem mais de 1 MB e não foi lido.").arg(fileName);
+        return tooLarge();
     }
     return QString();
 }
@@ -113,23 +119,6 @@ void checkName(const QString& name, const QString& what)
                                  .arg(name, what));
 }
 
-bool writeAt(int fd, const char* data, qint64 len, qint64 at, int& error)
-{
-    while (len > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(len), off_t(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;  // nothing taken and no error: the device is full
-            return false;
-        }
-        data += n;
-        len -= n;
-        at += n;
-    }
-    return true;
-}
-
 bool truncateTo(int fd, qint64 size, int& error)
 {
     while (::ftruncate(fd, off_t(size)) != 0) {
@@ -139,14 +128,6 @@ bool truncateTo(int fd, qint64 size, int& error)
         }
     }
     return true;
-}
-
-bool syncFile(int fd, int& error)
-{
-    if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS)
-        return true;
-    error = errno;
-    return false;
 }
 
 // The configuration file opened for one change: locked against the program's other readers and
@@ -255,14 +236,14 @@ void Change::writeInPlace(const QByteArray& out)
         throw rtl::Exception(writeFailure(fileName_, rtl::FileErrorText(errno)));
     // What goes past the old end before what changes inside it: a failure there leaves the old
     // bytes untouched.
-    const bool ok = (newSize <= oldSize || writeAt(fd_, out.constData() + oldSize, newSize - oldSize, oldSize, error)) &&
-                    writeAt(fd_, out.constData() + from, std::min(oldSize, newSize) - from, from, error) &&
-                    (newSize >= oldSize || truncateTo(fd_, newSize, error)) && syncFile(fd_, error);
+    const bool ok = (newSize <= oldSize || rtl::WriteAll(fd_, out.constData() + oldSize, newSize - oldSize, error, oldSize)) &&
+                    rtl::WriteAll(fd_, out.constData() + from, std::min(oldSize, newSize) - from, error, from) &&
+                    (newSize >= oldSize || truncateTo(fd_, newSize, error)) && rtl::SyncFile(fd_, error);
     if (ok)
         return;
     int again = 0;
-    const bool restored = writeAt(fd_, old.constData() + from, oldSize - from, from, again) &&
-                          truncateTo(fd_, oldSize, again) && syncFile(fd_, again);
+    const bool restored = rtl::WriteAll(fd_, old.constData() + from, oldSize - from, again, from) &&
+                          truncateTo(fd_, oldSize, again) && rtl::SyncFile(fd_, again);
     if (restored)
         throw rtl::Exception(writeFailure(fileName_, rtl::FileErrorText(error)));
     throw rtl::Exception(

@@ -546,15 +546,9 @@ double Paginator::split(Instance& inst)
     constexpr double kTol = 1e-3;  // items' positions are floats
     double from = 0;  // where the part still to place starts, from the band's top
     bool first = true;
-    // A PDF written while laid out lets go of the characters of the pages written meanwhile: the
-    // band holds its own copies until its last piece is put, each page keeps the lines it shows.
-    for (PageItem& it : inst.items)
-        if (it.kind == PageItem::Kind::Text)
-            it.text = QString(it.text.constData(), it.text.size());
+    // Each text goes to exactly one page and its characters stay kept until that page is let go.
     auto move = [&](const PageItem& it, std::vector<PageItem>& to) {
         to.push_back(it);
-        if (it.kind == PageItem::Kind::Text)
-            to.back().text = out_.texts->Keep(it.text);
         to.back().y -= float(from);
     };
     std::vector<bool> placed(inst.items.size(), false);

@@ -790,7 +790,8 @@ struct PdfStream::Impl {
     // Pages [written, to) go to the workers, each processor writing and compressing pages of its
     // own, while the caller lays out the pages that follow; they are written to the file when the
     // next pages come (or at the end). The workers read copies of the pages' items (a few bytes an
-    // item) and keep the characters they show, so the caller may let the pages go at once.
+    // item), so the caller may let the items go at once; the characters they show are read until
+    // the next call returns.
     void writePages(const PageList& pages, int to)
     {
         waitForPages();
@@ -980,12 +981,12 @@ void PdfStream::Restart()
     d_->begin();
 }
 
-void PdfStream::Finish(const PageList& pages)
+bool PdfStream::Finish(const PageList& pages)
 {
     if (!Write(pages, int(pages.pages.size())))
-        ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": uma fonte do relatório não pode ser embutida")
-                        .arg(d_->path));
+        return false;
     d_->finish();
+    return true;
 }
 
 void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info)
@@ -997,12 +998,14 @@ void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info)
         bool written = true;
         for (int upTo = 64; written && upTo < count + 64; upTo += 64)
             written = pdf.Write(pages, std::min(upTo, count));
-        if (written) {
-            pdf.Finish(pages);
+        if (written && pdf.Finish(pages))
             return;
-        }
     }
-    // a font this writer cannot embed: the painter's engine writes the whole document
+    WritePdfThroughPainter(pages, path, info);
+}
+
+void WritePdfThroughPainter(const PageList& pages, const QString& path, const PdfInfo& info)
+{
     rtl::SafeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         writeFailed(path, file.errorString());

@@ -42,6 +42,9 @@ struct PdfInfo {
 // Writes the pages as a PDF (PdfWriter.cpp). The file appears complete or not at all: it is written
 // beside the target under a temporary name and renamed at the end. Raises EReportError naming the path.
 void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info);
+// The same through the painter's engine, for pages holding a character this writer's fonts cannot
+// embed (WritePdf and PdfStream fall back to it).
+void WritePdfThroughPainter(const PageList& pages, const QString& path, const PdfInfo& info);
 
 // A PDF written while the report is laid out: complete pages go to the file as they come, so the
 // pages need not be kept. As WritePdf, the file appears complete (Finish) or not at all.
@@ -58,8 +61,9 @@ public:
     int Written() const;
     // Drops what was written: the layout starts over.
     void Restart();
-    // Writes the remaining pages, the fonts and the end of the file, and puts the file in place.
-    void Finish(const PageList& pages);
+    // Writes the remaining pages, the fonts and the end of the file, and puts the file in place;
+    // false (nothing more written) when a font of the remaining pages cannot be embedded, as Write.
+    bool Finish(const PageList& pages);
 
 private:
     struct Impl;

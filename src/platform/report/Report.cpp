@@ -341,15 +341,14 @@ void Report::printToPdf(const QString& path)
                     writing.emplace_back().items.swap(pages.pages[size_t(i)].items);
             });
             // the last pages may hold the first character this writer cannot embed
-            if (!pdf.Write(pages, int(pages.pages.size())))
+            if (!pdf.Finish(pages))
                 throw NeedsPainter();
-            pdf.Finish(pages);
         } catch (const NeedsPainter&) {
             painter = true;
         }
     }
     if (painter)
-        WritePdf(Paginate(), path, pdfInfo());
+        WritePdfThroughPainter(Paginate(), path, pdfInfo());
 }
 
 void Report::Print()

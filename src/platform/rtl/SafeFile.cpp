@@ -44,26 +44,6 @@ mode_t currentUmask()
     return 022;
 }
 
-bool writeAll(int fd, const char* data, qint64 len, int& error)
-{
-    while (len > 0) {
-        const ssize_t n = ::write(fd, data, size_t(len));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            return false;
-        }
-        if (n == 0) {  // nothing taken and no error: the device is full
-            error = ENOSPC;
-            return false;
-        }
-        data += n;
-        len -= n;
-    }
-    return true;
-}
-
 // The names of a file's extended attributes, through `list` (listxattr or flistxattr with the file bound);
 // none where the filesystem has none, nothing when they cannot be read.
 template <class List>
@@ -145,6 +125,32 @@ bool takeOwnerAndAttributes(int fd, const QByteArray& target, const struct stat&
 
 }  // namespace
 
+bool WriteAll(int fd, const char* data, qint64 len, int& error, qint64 at)
+{
+    while (len > 0) {
+        const ssize_t n = at < 0 ? ::write(fd, data, size_t(len)) : ::pwrite(fd, data, size_t(len), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;  // nothing taken and no error: the device is full
+            return false;
+        }
+        data += n;
+        len -= n;
+        if (at >= 0)
+            at += n;
+    }
+    return true;
+}
+
+bool SyncFile(int fd, int& error)
+{
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS)
+        return true;
+    error = errno;
+    return false;
+}
+
 QString FileErrorText(int error)
 {
     switch (error) {
@@ -193,7 +199,7 @@ SafeFile::SafeFile(const QString& path) : path_(path) {}
 
 SafeFile::~SafeFile()
 {
-    discard();
+    cancelWriting();
 }
 
 bool SafeFile::open(OpenMode mode)
@@ -229,12 +235,11 @@ bool SafeFile::open(OpenMode mode)
     const mode_t mode_bits = replacing ? (st.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd_, mode_bits) != 0) {
         fail(errno);
-        discard();
+        cancelWriting();
         return false;
     }
     struct stat made {};
-    if (replacing && (::fstat(fd_, &made) != 0 || made.st_uid != st.st_uid || made.st_gid != st.st_gid ||
-                      (made.st_mode & 07777) != mode_bits))
+    if (replacing && (::fstat(fd_, &made) != 0 || (made.st_mode & 07777) != mode_bits))
         keepsEverything_ = false;  // a set-group-ID bit the user may not give, for one
     buffer_.clear();
     buffer_.reserve(kBufferSize);
@@ -251,7 +256,7 @@ qint64 SafeFile::writeData(const char* data, qint64 len)
             return -1;
         if (len >= kBufferSize) {
             int error = 0;
-            if (!writeAll(fd_, data, len, error)) {
+            if (!WriteAll(fd_, data, len, error)) {
                 fail(error);
                 return -1;
             }
@@ -267,7 +272,7 @@ bool SafeFile::flushBuffer()
     if (buffer_.isEmpty())
         return true;
     int error = 0;
-    const bool ok = writeAll(fd_, buffer_.constData(), buffer_.size(), error);
+    const bool ok = WriteAll(fd_, buffer_.constData(), buffer_.size(), error);
     buffer_.clear();
     if (!ok)
         fail(error);
@@ -320,8 +325,9 @@ bool SafeFile::finish(bool replace)
         return false;
     }
     bool ok = errno_ == 0 && flushBuffer();
-    if (ok && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
-        fail(errno);
+    int error = 0;
+    if (ok && !SyncFile(fd_, error)) {
+        fail(error);
         ok = false;
     }
     // a file without a name gets one beside the target, which the rename then moves over it
@@ -367,11 +373,6 @@ bool SafeFile::finish(bool replace)
     return ok;
 }
 
-void SafeFile::cancelWriting()
-{
-    discard();
-}
-
 void SafeFile::fail(int error)
 {
     if (errno_ == 0) {
@@ -380,7 +381,7 @@ void SafeFile::fail(int error)
     }
 }
 
-void SafeFile::discard()
+void SafeFile::cancelWriting()
 {
     if (fd_ >= 0) {
         ::close(fd_);

@@ -25,6 +25,14 @@ namespace rtl {
 // The cause of a failed file operation (an errno value) as a user reads it, in Portuguese.
 QString FileErrorText(int error);
 
+// Writes all `len` bytes to `fd` (at offset `at`, or where the file stands when `at` is negative),
+// going on after interruptions; false with the errno in `error` otherwise (a write that takes nothing
+// is a full device, ENOSPC).
+bool WriteAll(int fd, const char* data, qint64 len, int& error, qint64 at = -1);
+// fsync, where the file system has it (EINVAL and EROFS say it has not: nothing to wait for); false
+// with the errno in `error` when it failed.
+bool SyncFile(int fd, int& error);
+
 // Told the name of a temporary file when it gets one (at the commit, or when it is made where files
 // cannot be made without a name), and an empty name once that name is gone (put in place or
 // removed): a program that a signal ends at once removes it. One for the process, set before any
@@ -56,9 +64,6 @@ public:
     void cancelWriting();
     void close() override { cancelWriting(); }
 
-    const QString& fileName() const { return path_; }
-    // The temporary file's path while it has one (empty otherwise).
-    const QString& temporaryFileName() const { return temp_; }
     // The errno of the first failure, 0 while nothing failed.
     int error() const { return errno_; }
     bool isSequential() const override { return true; }
@@ -73,7 +78,6 @@ private:
     QString temporaryPrefix() const;
     bool nameTemporary();
     void fail(int error);
-    void discard();
 
     QString path_;
     QString temp_;

@@ -453,11 +453,7 @@ TEST(IniFileWriters, AWriteLimitLeavesTheOldFileAsItWas)
             ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("copia.ini")).constData()), 0);
         }
         const int status = test::InChild(
-            [] {
-                ::signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{48 * 1024, 48 * 1024};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            },
+            [] { test::LimitWrites(48 * 1024); },
             [&] {
                 try {
                     // a key near the top: every byte after it moves

@@ -775,11 +775,7 @@ TEST(ReportOutput, XlsxWriteKilledHalfwayLeavesNothingBehind)
             report::AllowOpeningFiles(false);
             Fixture f(20000);
             const PageList pages = f.report.Paginate();
-            std::signal(SIGXFSZ, SIG_DFL);
-            rlimit small{};
-            getrlimit(RLIMIT_FSIZE, &small);
-            small.rlim_cur = 16 * 1024;
-            setrlimit(RLIMIT_FSIZE, &small);
+            test::LimitWrites(16 * 1024, true);
             f.report.WriteFile(pages, root + "/out/grande.xlsx", report::FileFormat::Xlsx);
             std::exit(0);
         },

@@ -5,6 +5,7 @@
 // fails keeps the earlier file and says why.
 
 #include "ReportTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -187,28 +188,6 @@ private:
     int out_ = -1, err_ = -1;
 };
 
-// A file size limit for this process (writes past it fail with EFBIG, as on a full disk), lifted
-// when it goes.
-class WriteLimit {
-public:
-    explicit WriteLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~WriteLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, signal_);
-    }
-
-private:
-    void (*signal_)(int);
-    rlimit old_{};
-};
-
 }  // namespace
 
 TEST(ReportPreviewFiles, ProposedInTheDocumentsFolderWhenItExistsElseInTheHomeFolder)
@@ -317,7 +296,7 @@ TEST(ReportPreviewFiles, AFailedWriteKeepsTheEarlierFileAndSaysWhy)
             for (const qsizetype room : {earlier.size() * 3 / 4, earlier.size() - 512}) {
                 SCOPED_TRACE(room);
                 {
-                    const WriteLimit limit{rlim_t(room)};
+                    const test::WriteLimit limit{rlim_t(room)};
                     saveAs(preview, path, format);
                 }
                 auto* box = preview->findChild<QMessageBox*>("previewError");

@@ -44,17 +44,6 @@ QByteArray pattern(qsizetype size)
 
 using test::InChild;
 
-// The preparation of a child whose files cannot grow past `bytes`: a write past it fails (SIGXFSZ
-// ignored), or the signal ends the child.
-auto writeLimit(rlim_t bytes, bool killed)
-{
-    return [bytes, killed] {
-        ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-        const rlimit limit{bytes, bytes};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    };
-}
-
 }  // namespace
 
 TEST(SafeFile, ReplacesTheFileKeepingItsModeAndLeavesNothingBehind)
@@ -111,7 +100,7 @@ TEST(SafeFile, AWriteLimitFailsTheCommitAndKeepsTheOldFile)
         const QString path = dir.filePath(QStringLiteral("q1.pdf"));
         writeFile(path, old);
         const QByteArray data = pattern(size);
-        const int status = InChild(writeLimit(48 * 1024, false), [&] {
+        const int status = InChild([] { test::LimitWrites(48 * 1024); }, [&] {
             rtl::SafeFile f(path);
             if (!f.open(QIODevice::WriteOnly))
                 return false;
@@ -134,7 +123,7 @@ TEST(SafeFile, AProcessKilledWhileWritingLeavesNothingBehind)
     const QString path = dir.filePath(QStringLiteral("q1.pdf"));
     writeFile(path, "old");
     const QByteArray data = pattern(1024 * 1024);
-    const int status = InChild(writeLimit(200 * 1024, true), [&] {
+    const int status = InChild([] { test::LimitWrites(200 * 1024, true); }, [&] {
         rtl::SafeFile f(path);
         return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit();
     });
@@ -169,8 +158,9 @@ TEST(SafeFile, CausesAUserCanRead)
         [] {
             if (::geteuid() == 0) {
                 const passwd* nobody = ::getpwnam("nobody");
-                if (!nobody || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                if (!nobody)
                     ::_exit(2);
+                test::BecomeUser(nobody->pw_uid, nobody->pw_gid);
             }
         },
         [&] {
