@@ -36,11 +36,6 @@ namespace {
 
 constexpr double kPtPerMm = 72.0 / 25.4;
 
-[[noreturn]] void writeFailed(const QString& path, const QString& why)
-{
-    ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, why));
-}
-
 // A document information text as XML 1.0 can hold it: the XMP packet repeats every entry and
 // PDF/A wants both alike. Control characters (a title is one line) become blanks; characters XML
 // cannot hold at all (U+FFFE, U+FFFF, half a surrogate pair) are left out.
@@ -624,7 +619,7 @@ void writeThroughPainter(QIODevice& out, const PageList& pages, const PdfInfo& i
     writer.setDocumentXmpMetadata(xmp(info, producer, xmpDate));
     QPainter painter;
     if (!painter.begin(&writer))
-        writeFailed(path, QStringLiteral("o gerador de PDF não pôde começar"));
+        WriteFailed(path, QStringLiteral("o gerador de PDF não pôde começar"));
     PageRenderer renderer(pages);
     const double s = writer.resolution() / 25.4;
     for (int i = 0; i < int(pages.pages.size()); ++i) {
@@ -719,7 +714,7 @@ struct PdfStream::Impl {
     {
         file = std::make_unique<rtl::SafeFile>(path);
         if (!file->open(QIODevice::WriteOnly))
-            writeFailed(path, file->errorString());
+            WriteFailed(path, file->errorString());
         when = QDateTime::currentDateTimeUtc();
         xmpDate = when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
         pdf = std::make_unique<PdfFile>(*file);
@@ -841,7 +836,7 @@ struct PdfStream::Impl {
             stream.clear();
         }
         if (pdf->Failed())
-            writeFailed(path, file->errorString());
+            WriteFailed(path, file->errorString());
     }
 
     // The workers stop, their pages dropped (the file is abandoned).
@@ -917,7 +912,7 @@ struct PdfStream::Impl {
                                   .toUpper();
         pdf->Finish(catalog, infoObject, id);
         if (pdf->Failed() || !file->commit())
-            writeFailed(path, file->errorString());
+            WriteFailed(path, file->errorString());
     }
 
     QString path;
@@ -1008,17 +1003,17 @@ void WritePdfThroughPainter(const PageList& pages, const QString& path, const Pd
 {
     rtl::SafeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        writeFailed(path, file.errorString());
+        WriteFailed(path, file.errorString());
     const QString producer = producerOf(info);
     const QDateTime when = QDateTime::currentDateTimeUtc();
     Recorder rec(&file);
     writeThroughPainter(rec, pages, info, producer, when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")), path);
     const QByteArray update = infoUpdate(rec, info, producer, when);
     if (update.isEmpty())
-        writeFailed(path, QStringLiteral("o PDF gerado não terminou como esperado"));
+        WriteFailed(path, QStringLiteral("o PDF gerado não terminou como esperado"));
     rec.write(update);
     if (rec.Failed() || !file.commit())
-        writeFailed(path, file.errorString());
+        WriteFailed(path, file.errorString());
 }
 
 }  // namespace report

@@ -560,8 +560,9 @@ void PreviewDialog::SaveToFile()
         return;
     const FileFormat format = dialog.selectedNameFilter() == xlsx ? FileFormat::Xlsx : FileFormat::Pdf;
     const QString chosen = dialog.selectedFiles().first();
-    g_lastFolder = QFileInfo(chosen).absolutePath();
-    WriteToFile(chosen, format);
+    // the next save proposes the folder written to, not one where writing failed
+    if (WriteToFile(chosen, format))
+        g_lastFolder = QFileInfo(chosen).absolutePath();
 }
 
 void PreviewDialog::PrintPages()

@@ -5,7 +5,6 @@
 
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
 #include <algorithm>
 
 namespace report {
@@ -27,28 +26,53 @@ const QFont& PageRenderer::font(int index, double zoom)
     return fonts_[size_t(index)];
 }
 
+QColor PageRenderer::color(QRgb rgba) const
+{
+    if (!grayscale_)
+        return QColor::fromRgba(rgba);
+    const int g = qGray(rgba);
+    return QColor(g, g, g, qAlpha(rgba));
+}
+
+namespace {
+
+// The painter takes U+009C in a text for the separator of its length variants and draws only what
+// comes before the first; the text prints whole with it drawn as any other control character that
+// the fonts lack (U+0080, a control like it).
+const QString& drawable(const QString& text, QString& copy)
+{
+    if (!text.contains(QChar(0x9c)))
+        return text;
+    copy = text;
+    copy.replace(QChar(0x9c), QChar(0x80));
+    return copy;
+}
+
+}  // namespace
+
 void PageRenderer::Paint(QPainter& p, int index, double s, double zoom)
 {
     if (index < 0 || size_t(index) >= pages_.pages.size())
         return;
     p.save();
     int currentFont = -1;
+    QString copy;
     for (const PageItem& it : pages_.pages[size_t(index)].items) {
         switch (it.kind) {
         case PageItem::Kind::Rect: {
             QRectF r(it.x * s, it.y * s, it.w * s, it.h * s);
             if (qAlpha(it.fill))
-                p.fillRect(r, QColor::fromRgba(it.fill));
+                p.fillRect(r, color(it.fill));
             if (it.pen > 0) {
                 const double w = it.pen * s;
-                p.setPen(QPen(QColor::fromRgba(it.color), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                p.setPen(QPen(color(it.color), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(r.adjusted(w / 2, w / 2, -w / 2, -w / 2));
             }
             break;
         }
         case PageItem::Kind::Line:
-            p.setPen(QPen(QColor::fromRgba(it.color), it.pen * s, Qt::SolidLine, Qt::FlatCap));
+            p.setPen(QPen(color(it.color), it.pen * s, Qt::SolidLine, Qt::FlatCap));
             p.drawLine(QPointF(it.x * s, it.y * s), QPointF((it.x + it.w) * s, (it.y + it.h) * s));
             break;
         case PageItem::Kind::Text: {
@@ -56,14 +80,14 @@ void PageRenderer::Paint(QPainter& p, int index, double s, double zoom)
                 p.setFont(font(it.font, zoom));
                 currentFont = it.font;
             }
-            p.setPen(QColor::fromRgba(it.color));
+            p.setPen(color(it.color));
             const int h = it.align == Align::Right ? Qt::AlignRight : it.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
             const QRectF box(it.x * s, it.y * s, it.w * s, it.h * s);
             if (it.clip) {
                 p.save();
                 p.setClipRect(box.adjusted(0, -box.height(), 0, box.height()), Qt::IntersectClip);
             }
-            p.drawText(box, h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, it.text);
+            p.drawText(box, h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, drawable(it.text, copy));
             if (it.clip)
                 p.restore();
             break;
@@ -79,28 +103,6 @@ QPageLayout PaperLayout(const PageList& pages)
     return QPageLayout(QPageSize(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter),
                        w > h ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
-}
-
-void PrintPages(const PageList& pages, QPrinter& printer)
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(PaperLayout(pages));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        ReportError(QStringLiteral("Não foi possível iniciar a impressão em \"%1\"").arg(printer.printerName()));
-    PageRenderer renderer(pages);
-    const double s = printer.resolution() / 25.4;
-    int first = 0, last = int(pages.pages.size()) - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(0, printer.fromPage() - 1);
-        last = std::min(last, printer.toPage() - 1);
-    }
-    for (int i = first; i <= last; ++i) {
-        if (i > first)
-            printer.newPage();
-        renderer.Paint(painter, i, s, 1.0);
-    }
-    painter.end();
 }
 
 }  // namespace report

@@ -21,12 +21,16 @@ public:
     // device's pixels per millimetre times the zoom, `zoom` the zoom alone (it scales the fonts, whose
     // point sizes the device already resolves at its own resolution).
     void Paint(QPainter& painter, int index, double pxPerMm, double zoom);
+    // Paints every colour as the grey of its brightness (a printer set to print in grey).
+    void SetGrayscale(bool gray) { grayscale_ = gray; }
 
 private:
     const QFont& font(int index, double zoom);
+    QColor color(QRgb rgba) const;
     const PageList& pages_;
     std::vector<QFont> fonts_;
     double fontsZoom_ = 0;
+    bool grayscale_ = false;
 };
 
 // The paper of a page list: its size and orientation, no margins.
@@ -70,7 +74,10 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
-// Prints every page on an already set-up printer (the page size and orientation are set here).
+// Prints on a printer the print dialog has set up (Printing.cpp): the pages, copies, order and colour
+// it chose; the page size and orientation are the report's. A printer that writes a PDF file writes it
+// in full or not at all, as WritePdf; a job goes to the print system whole, and one the print system
+// does not take in full is cancelled. Raises EReportError with the cause.
 void PrintPages(const PageList& pages, QPrinter& printer);
 
 }  // namespace report

@@ -18,4 +18,10 @@ public:
     throw EReportError(message);
 }
 
+// A file that could not be written, and why (rtl::SafeFile's words).
+[[noreturn]] inline void WriteFailed(const QString& path, const QString& why)
+{
+    ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, why));
+}
+
 }  // namespace report

@@ -45,11 +45,6 @@ constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 constexpr int kMaxStyleBytes = 127;  // of a font name or a number format: the library keeps no more
 
-[[noreturn]] void writeFailed(const QString& path, const QString& why)
-{
-    ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, why));
-}
-
 // The length (1 or 2 code units) of the character at text[i]; negative when a title, a font name or a
 // display format may not hold it: a control character (XML holds most of them in no form), U+FFFE,
 // U+FFFF or half of a surrogate pair.
@@ -624,7 +619,7 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
 {
     rtl::SafeFile out(path);
     if (!out.open(QIODevice::WriteOnly))
-        writeFailed(path, out.errorString());
+        WriteFailed(path, out.errorString());
     const unsigned kinds = settings.ExportedKinds;
 
     // page headers from the first page that has one, page footers from the last
@@ -648,14 +643,14 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
     const Columns columns(pages, kinds);
     const int ncols = columns.Count();
     if (ncols > kMaxColumns)
-        writeFailed(path, QStringLiteral("o relatório tem colunas demais para uma planilha"));
+        WriteFailed(path, QStringLiteral("o relatório tem colunas demais para uma planilha"));
     // font names and display formats go into the styles as they are
     for (const FontSpec& f : pages.fonts)
         if (const QString fault = WrittenTextFault(sheetFamily(f.family), true); !fault.isEmpty())
-            writeFailed(path, QStringLiteral("a fonte \"%1\" %2").arg(f.family, fault));
+            WriteFailed(path, QStringLiteral("a fonte \"%1\" %2").arg(f.family, fault));
     for (const QString& format : pages.formats)
         if (const QString fault = WrittenTextFault(format, true); !fault.isEmpty())
-            writeFailed(path, QStringLiteral("o formato de exibição \"%1\" %2").arg(format, fault));
+            WriteFailed(path, QStringLiteral("o formato de exibição \"%1\" %2").arg(format, fault));
 
     // The library writes the package: properties, styles, the sheet's columns and page setup. The
     // sheet's rows are written here, a few times faster than cell by cell through the library, and
@@ -663,10 +658,10 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
     const rtl::CNumericScope cNumbers;  // the library prints numbers with printf
     const AnonymousFile package;
     if (!package.Valid())
-        writeFailed(path, QStringLiteral("o arquivo temporário não pôde ser criado"));
+        WriteFailed(path, QStringLiteral("o arquivo temporário não pôde ser criado"));
     lxw_workbook* wb = workbook_new(package.Path().constData());
     if (!wb)
-        writeFailed(path, QStringLiteral("a planilha não pôde ser criada"));
+        WriteFailed(path, QStringLiteral("a planilha não pôde ser criada"));
     // the workbook is closed on every way out
     struct Closer {
         lxw_workbook* wb;
@@ -689,7 +684,7 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
     workbook_set_properties(wb, &props);
     lxw_worksheet* ws = workbook_add_worksheet(wb, SheetName(title).toUtf8().constData());
     if (!ws)
-        writeFailed(path, QStringLiteral("a planilha não pôde ser criada"));
+        WriteFailed(path, QStringLiteral("a planilha não pôde ser criada"));
     worksheet_set_paper(ws, 9);  // A4
     if (pages.width > pages.height)
         worksheet_set_landscape(ws);
@@ -745,7 +740,7 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
         }
         const int nrows = int(rowTops.size());
         if (sheetRow + nrows > kMaxRows)
-            writeFailed(path, QStringLiteral("o relatório tem linhas demais para uma planilha"));
+            WriteFailed(path, QStringLiteral("o relatório tem linhas demais para uma planilha"));
         for (Cell& c : cells) {
             const float bottom = c.last->y + c.last->h - kRowTolerance;
             c.lastRow = c.row;
@@ -872,7 +867,7 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
     if (rc == LXW_NO_ERROR)
         rc = closed;
     if (rc != LXW_NO_ERROR)
-        writeFailed(path, QStringLiteral("a planilha não pôde ser montada (%1)").arg(QString::fromUtf8(lxw_strerror(rc))));
+        WriteFailed(path, QStringLiteral("a planilha não pôde ser montada (%1)").arg(QString::fromUtf8(lxw_strerror(rc))));
 
     // the rows go where the library left the sheet's data empty, after its columns
     const QByteArray zip = package.ReadAll();
@@ -882,7 +877,7 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
     const QByteArray dimension = "<dimension ref=\"A1\"/>";
     const qsizetype dim = skeleton.indexOf(dimension);
     if (data < 0 || dim < 0 || dim > data)
-        writeFailed(path, QStringLiteral("a planilha gerada não tem a forma esperada"));
+        WriteFailed(path, QStringLiteral("a planilha gerada não tem a forma esperada"));
     std::string head(skeleton.constData(), size_t(data));
     if (sheetRow > 0)
         head.replace(size_t(dim), size_t(dimension.size()),
@@ -892,7 +887,7 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
     xml.Flush(std::string(skeleton.constData() + data + 12, size_t(skeleton.size() - data - 12)));
     Deflater::Piece sheet = deflater.Finish(head);
     if (!sheet.ok || sheet.size > 0xffffffffu)
-        writeFailed(path, QStringLiteral("a planilha é grande demais"));
+        WriteFailed(path, QStringLiteral("a planilha é grande demais"));
     ZipPart sheetEntry;
     sheetEntry.name = sheetPart;
     sheetEntry.data = std::move(sheet.data);
@@ -905,13 +900,13 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
     const QByteArray name = held(settings.ApplicationName).toHtmlEscaped().toUtf8();
     const qsizetype from = app.indexOf("<Application>"), to = app.indexOf("</Application>");
     if (from < 0 || to < from)
-        writeFailed(path, QStringLiteral("a planilha gerada não tem as propriedades esperadas"));
+        WriteFailed(path, QStringLiteral("a planilha gerada não tem as propriedades esperadas"));
     app.replace(from + 13, to - from - 13, name);
     const QByteArray patched = ZipReplace(zip, {sheetEntry, StoredPart(QStringLiteral("docProps/app.xml"), app)});
     if (patched.isEmpty())
-        writeFailed(path, QStringLiteral("a planilha gerada não pôde ser relida"));
+        WriteFailed(path, QStringLiteral("a planilha gerada não pôde ser relida"));
     if (out.write(patched) != patched.size() || !out.commit())
-        writeFailed(path, out.errorString());
+        WriteFailed(path, out.errorString());
 }
 
 }  // namespace report

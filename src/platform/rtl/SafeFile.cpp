@@ -1,5 +1,6 @@
 #include "platform/rtl/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -195,7 +196,26 @@ void SetTemporaryFileObserver(TemporaryFileObserver observer)
     g_observer = observer;
 }
 
-SafeFile::SafeFile(const QString& path) : path_(path) {}
+namespace {
+
+// The file a name stands for: a symbolic link is followed to the file it names (which may not exist
+// yet), so that writing replaces that file and the link stays. Links that go round in a circle are
+// left as they are: the write then fails on them.
+QString followLinks(const QString& path)
+{
+    QString file = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(file);
+        if (!info.isSymLink())
+            return file;
+        file = info.symLinkTarget();
+    }
+    return path;
+}
+
+}  // namespace
+
+SafeFile::SafeFile(const QString& path) : path_(followLinks(path)) {}
 
 SafeFile::~SafeFile()
 {
@@ -222,7 +242,11 @@ bool SafeFile::open(OpenMode mode)
         }
     }
     if (fd < 0) {
-        fail(errno);
+        const int error = errno;
+        fail(error);
+        if (error == EACCES || error == EPERM)  // the file may well be writable: the folder is not
+            setErrorString(QStringLiteral("sem permissão para criar arquivos na pasta \"%1\"")
+                               .arg(QDir::toNativeSeparators(info.absolutePath())));
         return false;
     }
     fd_ = fd;

@@ -7,10 +7,12 @@
 // over the target. The
 // temporary file gets the previous file's permission bits, and its owner, group and extended attributes
 // (the access-control lists among them) as far as the user may give them: root always, the owner its
-// own groups. A new file gets what any program would give it (0666 less the umask).
+// own groups. A new file gets what any program would give it (0666 less the umask). A name that is a
+// symbolic link stands for the file the link names: that file is replaced, and the link stays.
 // On any failure, and when the object goes away without a commit, the temporary file is removed and
 // the previous file stays exactly as it was. errorString() then names the cause in the words a user
-// reads ("disco cheio", "sem permissão", ...), without the file's name.
+// reads ("disco cheio", "sem permissão", ...), without the file's name (a folder where no file can be
+// made is named).
 //
 // Writes are buffered here and every system call's result is looked at: a short write, ENOSPC, EDQUOT
 // or EFBIG (a file size limit, with SIGXFSZ ignored) make this write and every later one fail, and the

@@ -251,6 +251,21 @@ TEST(ReportOutput, CharactersTheFontLacksAreWrittenAsThePainterDrawsThem)
     EXPECT_TRUE(rt::Output("pdfinfo", {"-meta", dir.filePath("gravado.pdf")}).contains("<pdfaid:part>1</pdfaid:part>"));
 }
 
+// The painter takes U+009C for the separator of a text's length variants and drew only what came
+// before it: printed and written, such a text shows whole.
+TEST(ReportOutput, ATextHoldingAStringTerminatorPrintsWhole)
+{
+    QTemporaryDir dir;
+    Fixture f(3, QStringLiteral("Convênio\u009cnº 12/2023 fim"));
+    printAndWrite(f.report, f.report.Paginate(), dir);
+    for (const char* file : {"impresso.pdf", "gravado.pdf"}) {
+        SCOPED_TRACE(file);
+        const QString text = test::PdfText(dir.filePath(file));
+        EXPECT_TRUE(text.contains("Convênio")) << text.toStdString();
+        EXPECT_TRUE(text.contains("12/2023 fim")) << text.toStdString();
+    }
+}
+
 namespace {
 
 // The words of a PDF as a reader finds them, with where each begins and ends on its page (points).

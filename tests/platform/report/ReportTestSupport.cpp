@@ -5,6 +5,10 @@
 #include "platform/report/ReportErrors.h"
 
 #include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+
+#include <QAction>
+#include <QFile>
 
 #include <QTimer>
 #include <algorithm>
@@ -111,6 +115,24 @@ void When(const std::function<bool(report::PreviewDialog*)>& ready,
 void WhenLaidOut(const std::function<void(report::PreviewDialog*)>& checks)
 {
     When([](report::PreviewDialog* p) { return p->Complete(); }, checks);
+}
+
+void InPreview(report::Report& r, const std::function<void(report::PreviewDialog*)>& inPreview)
+{
+    bool ran = false;
+    WhenLaidOut([&](report::PreviewDialog* preview) {
+        ran = true;
+        inPreview(preview);
+        preview->findChild<QAction*>("actClose")->trigger();
+    });
+    r.Print();
+    EXPECT_TRUE(ran);
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
 }  // namespace rt

@@ -21,6 +21,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace report {
 class PreviewDialog;
+class Report;
 }
 
 namespace rt {
@@ -64,5 +65,10 @@ void When(const std::function<bool(report::PreviewDialog*)>& ready,
 // Runs `checks` on the preview once it has laid the whole report out: before that the preview
 // defers the writing and printing buttons, and a slow machine may not be there at its first event.
 void WhenLaidOut(const std::function<void(report::PreviewDialog*)>& checks);
+// Prints the report to its preview, runs `inPreview` there once every page is laid out, then closes it.
+void InPreview(report::Report& r, const std::function<void(report::PreviewDialog*)>& inPreview);
+
+// A file's bytes; "(unreadable)" when it cannot be read.
+QByteArray Contents(const QString& path);
 
 }  // namespace rt

@@ -77,19 +77,6 @@ struct Fixture {
     Report report;
 };
 
-// Runs `inPreview` in the report's preview once every page is laid out, then closes it.
-void inPreview(Report& r, const std::function<void(PreviewDialog*)>& inPreview)
-{
-    bool ran = false;
-    rt::WhenLaidOut([&](PreviewDialog* preview) {
-        ran = true;
-        inPreview(preview);
-        preview->findChild<QAction*>("actClose")->trigger();
-    });
-    r.Print();
-    EXPECT_TRUE(ran);
-}
-
 // "Gravar em arquivo" in the preview: the file chooser is answered with `path` in `format`, and a
 // file of that name is replaced.
 void saveAs(PreviewDialog* preview, const QString& path, report::FileFormat format)
@@ -106,12 +93,6 @@ void saveAs(PreviewDialog* preview, const QString& path, report::FileFormat form
         static_cast<QDialog*>(chooser)->accept();
     });
     preview->findChild<QAction*>("actSave")->trigger();
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
 // The folder searched first for programs while the object lives holds a desktop opener, "xdg-open",
@@ -141,7 +122,7 @@ public:
     {
         for (int i = 0; i < 1000 && !QFile::exists(bin_.filePath("opened")); ++i)
             QThread::msleep(10);
-        return QString::fromUtf8(contents(bin_.filePath("opened")));
+        return QString::fromUtf8(rt::Contents(bin_.filePath("opened")));
     }
 
 private:
@@ -168,7 +149,7 @@ public:
     QByteArray take()
     {
         restore();
-        return contents(file_.fileName());
+        return rt::Contents(file_.fileName());
     }
 
 private:
@@ -201,7 +182,7 @@ TEST(ReportPreviewFiles, ProposedInTheDocumentsFolderWhenItExistsElseInTheHomeFo
         }
         const QString folder = documents ? home.dir.filePath("Documents") : home.dir.path();
         EXPECT_EQ(report::UserFilesFolder(), folder);
-        inPreview(f.report, [&](PreviewDialog* preview) {
+        rt::InPreview(f.report, [&](PreviewDialog* preview) {
             QString chosenFolder, chosenFile, printFile;
             QTimer::singleShot(0, [&] {
                 auto* chooser = rt::Modal<QFileDialog>();
@@ -250,7 +231,7 @@ TEST(ReportPreviewFiles, ASpreadsheetThatNoProgramOpensIsNamedInAMessage)
     report::AllowOpeningFiles(true);
     ui::MessageRecorder messages;
     g_nextHandler = qInstallMessageHandler(recordWarnings);
-    inPreview(f.report, [&](PreviewDialog* preview) {
+    rt::InPreview(f.report, [&](PreviewDialog* preview) {
         saveAs(preview, path, report::FileFormat::Xlsx);
         EXPECT_TRUE(preview->isVisible());
     });
@@ -284,14 +265,14 @@ TEST(ReportPreviewFiles, AFailedWriteKeepsTheEarlierFileAndSaysWhy)
         SCOPED_TRACE(path.toStdString());
         report::AllowOpeningFiles(false);
         f.report.WriteFile(f.report.Paginate(), path, format);
-        const QByteArray earlier = contents(path);
+        const QByteArray earlier = rt::Contents(path);
         ASSERT_GT(earlier.size(), 16 * 1024);
 
         // an attempt to open the spreadsheet would find no opener and say so
         const OpenerOnPath none{QString()};
         report::AllowOpeningFiles(true);
         ui::MessageRecorder messages;
-        inPreview(f.report, [&](PreviewDialog* preview) {
+        rt::InPreview(f.report, [&](PreviewDialog* preview) {
             // the disk fills in the middle of the file, or with its last bytes
             for (const qsizetype room : {earlier.size() * 3 / 4, earlier.size() - 512}) {
                 SCOPED_TRACE(room);
@@ -308,7 +289,7 @@ TEST(ReportPreviewFiles, AFailedWriteKeepsTheEarlierFileAndSaysWhy)
             }
         });
         report::AllowOpeningFiles(false);
-        EXPECT_TRUE(contents(path) == earlier) << "the earlier file changed";
+        EXPECT_TRUE(rt::Contents(path) == earlier) << "the earlier file changed";
         written << QFileInfo(path).fileName();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), written) << "a temporary file stayed";
         EXPECT_TRUE(messages.messages.isEmpty()) << "opened: " << messages.messages.value(0).text.toStdString();
@@ -326,12 +307,12 @@ TEST(ReportPreviewFiles, ProposesTheTitleInTheFolderLastWrittenTo)
     report::AllowOpeningFiles(false);
     Fixture q3, q5;
     q5.report.Title = QStringLiteral("Quadro 05");
-    inPreview(q3.report, [&](PreviewDialog* preview) { saveAs(preview, chosen + "/q3.pdf", report::FileFormat::Pdf); });
+    rt::InPreview(q3.report, [&](PreviewDialog* preview) { saveAs(preview, chosen + "/q3.pdf", report::FileFormat::Pdf); });
     ASSERT_TRUE(QFile::exists(chosen + "/q3.pdf"));
 
     auto proposals = [&] {
         QStringList proposed;
-        inPreview(q5.report, [&](PreviewDialog* preview) {
+        rt::InPreview(q5.report, [&](PreviewDialog* preview) {
             QTimer::singleShot(0, [&] {
                 auto* chooser = rt::Modal<QFileDialog>();
                 ASSERT_NE(chooser, nullptr);
@@ -367,7 +348,7 @@ TEST(ReportPreviewFiles, TheOpenerGetsTheSpreadsheetAndItsOutputStaysOutOfTheTer
         ui::MessageRecorder messages;
         QByteArray output;
         QString opened;
-        inPreview(f.report, [&](PreviewDialog* preview) {
+        rt::InPreview(f.report, [&](PreviewDialog* preview) {
             CapturedOutput captured;
             saveAs(preview, path, report::FileFormat::Xlsx);
             opened = opener.opened();
@@ -384,4 +365,59 @@ TEST(ReportPreviewFiles, TheOpenerGetsTheSpreadsheetAndItsOutputStaysOutOfTheTer
                 << messages.messages.first().text.toStdString();
         }
     }
+}
+
+// A name chosen in "Gravar em arquivo" that is a symbolic link (a shortcut to the folder the court's
+// files are gathered in, say) writes the file the link names; the link stays a link.
+TEST(ReportPreviewFiles, ALinkChosenStaysALinkAndItsFileIsWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("prestacao"));
+    const QString target = dir.filePath("prestacao/quadro 03.pdf");
+    const QString link = dir.filePath("atalho.pdf");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("antigo");
+    }
+    ASSERT_TRUE(QFile::link("prestacao/quadro 03.pdf", link));
+    Fixture f;
+    report::AllowOpeningFiles(false);
+    rt::InPreview(f.report, [&](PreviewDialog* preview) {
+        saveAs(preview, link, report::FileFormat::Pdf);
+        EXPECT_EQ(preview->findChild<QMessageBox*>("previewError"), nullptr);
+    });
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(rt::Contents(target).startsWith("%PDF-"));
+    EXPECT_TRUE(test::PdfText(link).contains("12345-6"));
+}
+
+// A save that failed does not move the proposal: the next "Gravar em arquivo" proposes the folder
+// last written to.
+TEST(ReportPreviewFiles, AFailedSaveLeavesTheProposalInTheFolderLastWrittenTo)
+{
+    UserHome home;
+    QDir root(home.dir.path());
+    ASSERT_TRUE(root.mkpath("Documents") && root.mkpath("gravou") && root.mkpath("falhou"));
+    report::AllowOpeningFiles(false);
+    Fixture f(2000);
+    rt::InPreview(f.report, [&](PreviewDialog* preview) {
+        saveAs(preview, root.filePath("gravou/q3.pdf"), report::FileFormat::Pdf);
+        ASSERT_TRUE(QFile::exists(root.filePath("gravou/q3.pdf")));
+        {
+            const test::WriteLimit limit{rlim_t(4096)};
+            saveAs(preview, root.filePath("falhou/q3.pdf"), report::FileFormat::Pdf);
+        }
+        delete preview->findChild<QMessageBox*>("previewError");
+        ASSERT_FALSE(QFile::exists(root.filePath("falhou/q3.pdf")));
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = rt::Modal<QFileDialog>();
+            ASSERT_NE(chooser, nullptr);
+            proposed = chooser->directory().absolutePath();
+            chooser->reject();
+        });
+        preview->findChild<QAction*>("actSave")->trigger();
+        EXPECT_EQ(proposed, root.filePath("gravou"));
+    });
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -165,9 +166,51 @@ TEST(SafeFile, CausesAUserCanRead)
         },
         [&] {
             rtl::SafeFile f(locked + QStringLiteral("/q1.pdf"));
-            return !f.open(QIODevice::WriteOnly) && f.errorString() == QStringLiteral("sem permissão");
+            // the file could be writable: the folder is what cannot be written, and is named
+            return !f.open(QIODevice::WriteOnly) &&
+                   f.errorString() == QString::fromUtf8("sem permissão para criar arquivos na pasta \"%1\"").arg(locked);
         });
     EXPECT_EQ(status, 0);
+}
+
+// A name that is a symbolic link stands for the file it names, however many links lead there and
+// whether or not that file exists yet: the file is written and the links stay links.
+TEST(SafeFile, WritesTheFileALinkNamesAndKeepsTheLink)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString target = dir.filePath(QStringLiteral("real/q1.pdf"));
+    const QString missing = dir.filePath(QStringLiteral("real/novo.pdf"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("antigo");
+    }
+    // a relative link, a link to that link, a link to a file not yet there
+    ASSERT_EQ(::symlink("real/q1.pdf", QFile::encodeName(dir.filePath(QStringLiteral("atalho.pdf"))).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath(QStringLiteral("atalho.pdf"))).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("atalho2.pdf"))).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(missing).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("pendente.pdf"))).constData()), 0);
+    const struct {
+        const char* link;
+        QString file;
+    } cases[] = {{"atalho.pdf", target}, {"atalho2.pdf", target}, {"pendente.pdf", missing}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const QByteArray text = QByteArray("novo por ") + c.link;
+        rtl::SafeFile f(dir.filePath(QString::fromLatin1(c.link)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        ASSERT_TRUE(f.commit()) << f.errorString().toStdString();
+        EXPECT_TRUE(QFileInfo(dir.filePath(QString::fromLatin1(c.link))).isSymLink());
+        QFile written(c.file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), text);
+    }
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("novo.pdf"), QStringLiteral("q1.pdf")}))
+        << "a temporary file stayed";
 }
 
 // Whatever the others could do with the old file they can do with the new one: root gives it the old

@@ -1,0 +1,425 @@
+// Printing from the preview through the system's print dialog: to a PDF file, written in full or not
+// at all, and to a printer of a print server of the test's own (CUPS on a free port of 127.0.0.1),
+// whose answer is looked at: the pages, copies and order chosen arrive, a job refused or cut short is
+// said in a message.
+
+#include "ReportTestSupport.h"
+#include "support/TestSupport.h"
+
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using report::PreviewDialog;
+using report::Report;
+
+namespace {
+
+const char* const kLayout = R"({
+  "name": "Relatorio", "title": "Quadro 03", "page": {"size": "A4"}, "pipeline": "T",
+  "bands": {
+    "detail": {"height": 5, "components": [
+      {"type": "dbtext", "field": "CONTA", "width": 40, "height": 4},
+      {"type": "dbtext", "field": "SALDO", "left": 100, "width": 40, "height": 4, "displayFormat": "#,0.00;-#,0.00"}]}
+  }})";
+
+// A report of `rows` rows, each account named after its row: the first text of a page says which
+// page it is.
+struct Fixture {
+    explicit Fixture(int rows)
+    {
+        std::vector<QVariantList> data;
+        for (int i = 0; i < rows; ++i)
+            data.push_back({QStringLiteral("CONTA-%1").arg(i + 1, 5, 10, QLatin1Char('0')), (i % 7 - 3) * 1234.565});
+        table = rt::Table({{"CONTA", db::FieldType::String, 16}, {"SALDO", db::FieldType::Float}}, data);
+        report.LoadFromJson(kLayout);
+        report.SetPipeline("T", table.get());
+        pages = report.Paginate();
+    }
+    // The first account shown on page `index` (0-based).
+    QString firstOn(int index) const { return rt::TextsOf(pages.pages[size_t(index)]).value(0); }
+    std::unique_ptr<db::ClientDataSet> table;
+    Report report;
+    report::PageList pages;
+};
+
+// The first account on each page of a PDF, in the order of its pages.
+QStringList firstAccounts(const QString& pdf)
+{
+    QStringList out;
+    const QString info = test::PdfInfo(pdf);
+    const int pages = info.section(QStringLiteral("Pages:"), 1).section(u'\n', 0, 0).trimmed().toInt();
+    for (int p = 1; p <= pages; ++p) {
+        const QString text = test::Execute(QStringLiteral("pdftotext"),
+                                           {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"),
+                                            QString::number(p), pdf, QStringLiteral("-")})
+                                 .out;
+        out << text.section(QStringLiteral("CONTA-"), 1, 1).left(5).prepend(QStringLiteral("CONTA-"));
+    }
+    return out;
+}
+
+// What the print dialog is given.
+struct Choice {
+    QString printer;  // a queue's name; empty: "Imprimir para arquivo (PDF)"
+    QString file;     // the PDF, printing to a file
+    int from = 0, to = 0;
+    int copies = 1;
+};
+
+// "Imprimir" in the preview, the print dialog answered with `choice` (and "Sim" when it asks whether
+// to replace the file).
+void print(PreviewDialog* preview, const Choice& choice)
+{
+    QTimer::singleShot(0, [&] {
+        auto* dialog = rt::Modal<QPrintDialog>();
+        ASSERT_NE(dialog, nullptr);
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        ASSERT_NE(printers, nullptr);
+        // the queues come first, printing to a file last
+        const int index = choice.printer.isEmpty() ? printers->count() - 1 : printers->findText(choice.printer);
+        ASSERT_GE(index, 0) << "no printer " << choice.printer.toStdString();
+        printers->setCurrentIndex(index);
+        if (choice.printer.isEmpty())
+            dialog->findChild<QLineEdit*>("filename")->setText(choice.file);
+        if (choice.from > 0) {
+            dialog->findChild<QRadioButton*>("printRange")->setChecked(true);
+            dialog->findChild<QSpinBox*>("from")->setValue(choice.from);
+            dialog->findChild<QSpinBox*>("to")->setValue(choice.to);
+        }
+        dialog->findChild<QSpinBox*>("copies")->setValue(choice.copies);
+        QTimer::singleShot(0, [] {
+            if (auto* replace = rt::Modal<QMessageBox>(); replace && replace->button(QMessageBox::Yes))
+                replace->button(QMessageBox::Yes)->click();
+        });
+        dialog->accept();
+    });
+    preview->findChild<QAction*>("actPrint")->trigger();
+}
+
+// The message the preview shows, taken away; empty when none.
+QString takeMessage(PreviewDialog* preview)
+{
+    auto* box = preview->findChild<QMessageBox*>("previewError");
+    if (!box)
+        return QString();
+    const QString text = box->text();
+    delete box;
+    return text;
+}
+
+}  // namespace
+
+// Printing to a file over an earlier PDF when the disk fills in the middle of the file or with its
+// last bytes: the earlier file stays byte for byte, nothing else is left in the folder, the message
+// names the file and the cause. With room, the file is replaced by the pages printed.
+TEST(ReportPrinting, APrintToAFileIsWrittenInFullOrKeepsTheEarlierFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    Fixture f(600);
+    ASSERT_GE(f.pages.pages.size(), 5u);
+    const QString path = dir.filePath("quadro 03.pdf");
+    rt::InPreview(f.report, [&](PreviewDialog* preview) {
+        print(preview, {QString(), dir.filePath("medida.pdf")});
+        ASSERT_EQ(takeMessage(preview), QString());
+        const qint64 size = QFileInfo(dir.filePath("medida.pdf")).size();
+        ASSERT_GT(size, 16 * 1024);
+        ASSERT_TRUE(QFile::rename(dir.filePath("medida.pdf"), path));
+        const QByteArray earlier = rt::Contents(path);
+
+        for (const qint64 room : {size * 3 / 4, size - 512}) {
+            SCOPED_TRACE(room);
+            {
+                const test::WriteLimit limit{rlim_t(room)};
+                print(preview, {QString(), path});
+            }
+            EXPECT_EQ(takeMessage(preview),
+                      QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": o arquivo passou do tamanho "
+                                        "máximo permitido")
+                          .arg(path));
+            EXPECT_TRUE(rt::Contents(path) == earlier) << "the earlier file changed";
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"quadro 03.pdf"})
+                << "a temporary file stayed";
+        }
+
+        print(preview, {QString(), path, 2, 3});
+        EXPECT_EQ(takeMessage(preview), QString());
+    });
+    EXPECT_EQ(firstAccounts(path), (QStringList{f.firstOn(1), f.firstOn(2)}));
+    EXPECT_TRUE(test::PdfInfo(path).contains("(A4)"));
+}
+
+// The pages, order and copies chosen in the dialog are the pages of the file: a file is no printer
+// that makes copies itself.
+TEST(ReportPrinting, APrintToAFileHoldsThePagesOrderAndCopiesChosen)
+{
+    QTemporaryDir dir;
+    Fixture f(300);
+    ASSERT_GE(f.pages.pages.size(), 3u);
+    const int n = int(f.pages.pages.size());
+    const QString a = f.firstOn(0), b = f.firstOn(1), c = f.firstOn(2), last = f.firstOn(n - 1);
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> ranges;  // first and last page, counted from 1
+        bool reverse;
+        int copies;
+        bool collate;
+        QStringList pages;  // empty: every page
+    } cases[] = {
+        {"page 2 alone", {{2, 2}}, false, 1, false, {b}},
+        {"pages 1 and 3, last first", {{1, 1}, {3, 3}}, true, 1, false, {c, a}},
+        {"pages 1-2, two copies collated", {{1, 2}}, false, 2, true, {a, b, a, b}},
+        {"pages 1-2, two copies uncollated", {{1, 2}}, false, 2, false, {a, a, b, b}},
+        {"all", {}, false, 1, false, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QPageRanges ranges;
+        for (const auto& [first, lastPage] : k.ranges)
+            ranges.addRange(first, lastPage);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = dir.filePath("saida.pdf");
+        printer.setOutputFileName(path);
+        if (!ranges.isEmpty()) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setPageRanges(ranges);
+        }
+        printer.setPageOrder(k.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        printer.setCopyCount(k.copies);
+        printer.setCollateCopies(k.collate);
+        f.report.PrintToPrinter(f.pages, printer);
+        const QStringList got = firstAccounts(path);
+        if (k.pages.isEmpty()) {
+            EXPECT_EQ(got.size(), n);
+            EXPECT_EQ(got.value(n - 1), last);
+        } else {
+            EXPECT_EQ(got, k.pages);
+        }
+    }
+}
+
+namespace {
+
+// A print server of the test's own: CUPS on a free port of 127.0.0.1, its files in a temporary
+// folder, and one queue, "fila", whose printer keeps each job's document (job-N) and the copies and
+// options it came with (job-N.opcoes) in Out(). Clients of this process reach it while it lives.
+class PrintServer {
+public:
+    // `settings`: lines added to the server's configuration.
+    explicit PrintServer(const QString& settings = QString())
+    {
+        // the print server's own users (lp when it runs as root) reach its folders
+        ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+        QDir root(dir_.path());
+        for (const char* sub : {"spool", "cache", "state", "log", "bin/backend", "out"})
+            root.mkpath(sub);
+        port_ = freePort();
+        const QString d = dir_.path();
+        write("cupsd.conf", QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nBrowsing Off\nWebInterface No\n"
+                                           "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n"
+                                           "</Location>\n<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                                           "  </Limit>\n</Policy>\n%2\n")
+                                .arg(port_)
+                                .arg(settings));
+        QString files = QStringLiteral("ServerRoot %1\nStateDir %1/state\nCacheDir %1/cache\nRequestRoot %1/spool\n"
+                                       "TempDir %1/spool\nServerBin %1/bin\nDataDir /usr/share/cups\n"
+                                       "DocumentRoot /usr/share/cups/doc-root\nErrorLog %1/log/error_log\n"
+                                       "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
+                                       "Printcap %1/state/printcap\nSystemGroup root\n")
+                            .arg(d);
+        if (::geteuid() == 0) {
+            // the server will not run its printers as root
+            const passwd* lp = ::getpwnam("lp");
+            EXPECT_NE(lp, nullptr) << "no user lp";
+            files += QStringLiteral("User lp\nGroup lp\n");
+            if (lp)
+                for (const char* sub : {"spool", "cache", "state"})
+                    (void)::chown(QFile::encodeName(root.filePath(sub)).constData(), lp->pw_uid, lp->pw_gid);
+        }
+        write("cups-files.conf", files);
+        ::chmod(QFile::encodeName(root.filePath("out")).constData(), 0777);
+        // the printer: keeps what it is sent
+        write("bin/backend/captura",
+              "#!/bin/sh\n"
+              "if [ $# -eq 0 ]; then echo 'direct captura \"Unknown\" \"Captura\"'; exit 0; fi\n"
+              "out=\"${DEVICE_URI#captura:}\"\n"
+              "printf '%s|%s' \"$4\" \"$5\" > \"$out/job-$1.opcoes\"\n"
+              "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$out/.job-$1\" && mv \"$out/.job-$1\" \"$out/job-$1\"\n");
+        ::chmod(QFile::encodeName(root.filePath("bin/backend/captura")).constData(), 0755);
+        QFile::link(QStringLiteral("/usr/lib/cups/daemon"), root.filePath("bin/daemon"));
+
+        server_.setProgram(QStringLiteral("/usr/sbin/cupsd"));
+        server_.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), root.filePath("cupsd.conf"),
+                              QStringLiteral("-s"), root.filePath("cups-files.conf")});
+        server_.setProcessChannelMode(QProcess::ForwardedChannels);
+        server_.start();
+        EXPECT_TRUE(server_.waitForStarted()) << "cupsd did not start (package cups-daemon)";
+        for (int i = 0; i < 500 && !accepting(); ++i)
+            QThread::msleep(20);
+        EXPECT_TRUE(accepting()) << rt::Contents(root.filePath("log/error_log")).constData();
+        address_ = QStringLiteral("127.0.0.1:%1").arg(port_).toLatin1();
+        qputenv("CUPS_SERVER", address_);
+        cupsSetServer(address_.constData());
+        EXPECT_TRUE(Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("fila"), QStringLiteral("-E"),
+                                                      QStringLiteral("-v"), QStringLiteral("captura:") + Out()}));
+    }
+    ~PrintServer()
+    {
+        Stop();
+        qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+    PrintServer(const PrintServer&) = delete;
+    PrintServer& operator=(const PrintServer&) = delete;
+
+    QString Out() const { return dir_.filePath("out"); }
+    // Runs one of the print system's administration commands on this server.
+    bool Admin(const QString& command, QStringList args)
+    {
+        args.prepend(QString::fromLatin1(address_));
+        args.prepend(QStringLiteral("-h"));
+        QString output;
+        const int status = test::Run(QStringLiteral("/usr/sbin/") + command, args, &output);
+        EXPECT_EQ(status, 0) << command.toStdString() << ": " << output.toStdString();
+        return status == 0;
+    }
+    void Stop()
+    {
+        if (server_.state() == QProcess::NotRunning)
+            return;
+        server_.terminate();
+        server_.waitForFinished(10000);
+    }
+    // The documents the printer was sent, waiting up to 15 s for the first.
+    QStringList Jobs() const
+    {
+        const QDir out(Out());
+        const auto documents = [&] {
+            QStringList jobs;
+            for (const QString& name : out.entryList({QStringLiteral("job-*")}, QDir::Files))
+                if (!name.endsWith(QLatin1String(".opcoes")))
+                    jobs << out.filePath(name);
+            return jobs;
+        };
+        for (int i = 0; i < 750 && documents().isEmpty(); ++i)
+            QThread::msleep(20);
+        return documents();
+    }
+
+private:
+    void write(const char* name, const QString& text)
+    {
+        QFile f(dir_.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    bool accepting() const
+    {
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(quint16(port_));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(s);
+        return ok;
+    }
+    static int freePort()
+    {
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+        ::close(s);
+        return ntohs(a.sin_port);
+    }
+
+    QTemporaryDir dir_;
+    int port_ = 0;
+    QByteArray address_;
+    QProcess server_;
+};
+
+}  // namespace
+
+// A printer chosen in the dialog gets one job: the pages chosen, as a PDF, with the paper and the
+// copies asked for, and no message.
+TEST(ReportPrinting, APrinterGetsTheJobWithThePagesAndCopiesChosen)
+{
+    PrintServer server;
+    Fixture f(300);
+    ASSERT_GE(f.pages.pages.size(), 3u);
+    rt::InPreview(f.report, [&](PreviewDialog* preview) {
+        print(preview, {QStringLiteral("fila"), QString(), 2, 3, 2});
+        EXPECT_EQ(takeMessage(preview), QString());
+    });
+    const QStringList jobs = server.Jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(rt::Contents(jobs.first()).startsWith("%PDF-"));
+    // the print system makes the copies: the document holds the pages once
+    EXPECT_EQ(firstAccounts(jobs.first()), (QStringList{f.firstOn(1), f.firstOn(2)}));
+    EXPECT_TRUE(test::PdfInfo(jobs.first()).contains("(A4)"));
+    const QString options = QString::fromUtf8(rt::Contents(jobs.first() + ".opcoes"));
+    EXPECT_TRUE(options.startsWith("2|")) << options.toStdString();
+    EXPECT_TRUE(options.contains("media=A4") || options.contains("media=iso_a4")) << options.toStdString();
+}
+
+// A job the print system does not take, or not whole, says so with the print system's reason
+// instead of returning as if it printed: a queue that refuses jobs, a print server gone since the
+// dialog, a document larger than the server takes (cut short: the job is cancelled, nothing prints).
+TEST(ReportPrinting, AJobThePrintSystemDoesNotTakeWholeIsSaid)
+{
+    Fixture f(300);
+    const struct {
+        const char* what;
+        QString settings;
+        const char* message;
+    } cases[] = {
+        {"the queue refuses jobs", QString(), "A impressora \"fila\" não aceitou a impressão: "},
+        {"the server stopped", QString(), "A impressora \"fila\" não aceitou a impressão: o servidor de impressão "},
+        {"the document is too large", QStringLiteral("MaxRequestSize 2k"),
+         "A impressão em \"fila\" não foi concluída e foi cancelada: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrintServer server(c.settings);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(QStringLiteral("fila"));
+        ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+        if (QString(c.what).contains("stopped"))
+            server.Stop();
+        else if (QString(c.what).contains("refuses"))
+            ASSERT_TRUE(server.Admin(QStringLiteral("cupsreject"), {QStringLiteral("fila")}));
+        const QString message = rt::ErrorOf([&] { f.report.PrintToPrinter(f.pages, printer); });
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
+        EXPECT_GT(message.size(), QString::fromUtf8(c.message).size() + 10) << "the print system's reason";
+        QThread::msleep(300);
+        EXPECT_TRUE(QDir(server.Out()).entryList({QStringLiteral("job-*")}, QDir::Files).isEmpty()) << "it printed";
+    }
+}
