@@ -1,15 +1,15 @@
 // Prints one statement of a configured installation to a file, through the statement's own dialog
-// and data module, without a window:
+// and data module, without a window (the usage text below says how to call it).
 //
-//   statement-render --ini-dir DIR --quadro 1..5 --out FILE.pdf|FILE.xlsx [--hide-zero]
-//
-// DIR holds VELD.INI (it stands for the program's folder). Exits 0 when the file was written;
-// otherwise 1, with the message the program would have shown (a failed check, a database error);
-// 2 for a bad command line, or an FILE that exists and is not a regular file (a device, a folder, a
-// link), which is never touched. The statement is written beside FILE under a temporary name and
-// replaces FILE only once it is complete and every byte of it reached the disk: a statement that
-// stops, or a disk that fills, leaves the previous FILE as it was.
-// SIGINT and SIGTERM end it at once, by the signal, removing the statement written so far.
+// The statement is written beside ARQUIVO under a temporary name and replaces ARQUIVO only once it
+// is complete and every byte of it reached the disk. Whatever stops it (a message of the program, a
+// database error, a disk that fills, an ARQUIVO that is a folder, a device or a link) leaves ARQUIVO
+// as it was and ends with status 1 and the cause on standard error, in Portuguese. The program goes
+// on after some of its messages (one shown while it starts, for one) and would print all the same;
+// a statement printed after one is not the one asked for, so here the first message stops the print
+// before its file is made. Status 2 is kept for a command line that cannot be used: nothing was read
+// or written then. SIGINT and SIGTERM end it at once, by the signal, removing the statement written
+// so far.
 
 #include "app/Shutdown.h"
 #include "forms/UImg.h"
@@ -24,17 +24,115 @@
 #include "reports/uQuadro.h"
 
 #include <QCheckBox>
-#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QTextStream>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <utility>
 
 namespace {
+
+const char* const kUso =
+    "Uso: statement-render --ini-dir PASTA --quadro 1..5 --out ARQUIVO.pdf|ARQUIVO.xlsx [--hide-zero]\n"
+    "\n"
+    "Imprime um quadro da instalação cujo VELD.INI está em PASTA (ela faz as vezes da pasta do\n"
+    "programa), sem janela, em PDF/A ou em planilha XLSX, conforme a extensão de ARQUIVO.\n"
+    "  --ini-dir PASTA   a pasta do VELD.INI\n"
+    "  --quadro N        o quadro, de 1 a 5\n"
+    "  --out ARQUIVO     o arquivo a gravar; um que já exista só é substituído por um quadro\n"
+    "                    completo, gravado inteiro no disco\n"
+    "  --hide-zero       quadro 03: omite as contas com saldo zerado\n"
+    "\n"
+    "Termina com 0 quando o quadro foi gravado; com 1 quando não foi (ARQUIVO fica como estava e a\n"
+    "causa vai para a saída de erros: a mensagem do programa, o disco, um ARQUIVO que é uma pasta,\n"
+    "um dispositivo ou um link); com 2 quando a linha de comando não pode ser usada (nada foi lido\n"
+    "nem gravado).\n";
+
+struct Opcoes {
+    QString iniDir, out;
+    int quadro = 0;
+    bool hideZero = false;
+};
+
+// The options, or why the command line cannot be used (`ajuda` for --help). A value follows its
+// option as the next argument or after "=".
+std::optional<Opcoes> lerOpcoes(const QStringList& args, QString& erro, bool& ajuda)
+{
+    static const QStringList comValor = {QStringLiteral("--ini-dir"), QStringLiteral("--quadro"),
+                                         QStringLiteral("--out")};
+    QHash<QString, QString> valores;
+    Opcoes o;
+    for (int i = 1; i < args.size(); ++i) {
+        QString nome = args[i];
+        std::optional<QString> valor;
+        if (const qsizetype igual = nome.indexOf(u'='); nome.startsWith(QLatin1String("--")) && igual > 0) {
+            valor = nome.mid(igual + 1);
+            nome.truncate(igual);
+        }
+        if ((nome == QLatin1String("--help") || nome == QLatin1String("-h")) && !valor) {
+            ajuda = true;
+            return std::nullopt;
+        }
+        if (nome == QLatin1String("--hide-zero") && !valor) {
+            o.hideZero = true;
+            continue;
+        }
+        if (!comValor.contains(nome)) {
+            erro = QStringLiteral("opção desconhecida: %1").arg(args[i]);
+            return std::nullopt;
+        }
+        if (!valor && i + 1 < args.size())
+            valor = args[++i];
+        if (!valor || valor->isEmpty()) {
+            erro = QStringLiteral("falta o valor de %1").arg(nome);
+            return std::nullopt;
+        }
+        valores[nome] = *valor;
+    }
+    for (const QString& nome : comValor)
+        if (!valores.contains(nome)) {
+            erro = QStringLiteral("informe %1").arg(nome);
+            return std::nullopt;
+        }
+    bool ok = false;
+    o.quadro = valores[QStringLiteral("--quadro")].toInt(&ok);
+    if (!ok || o.quadro < 1 || o.quadro > 5) {
+        erro = QStringLiteral("o quadro vai de 1 a 5, não \"%1\"").arg(valores[QStringLiteral("--quadro")]);
+        return std::nullopt;
+    }
+    o.iniDir = valores[QStringLiteral("--ini-dir")];
+    o.out = valores[QStringLiteral("--out")];
+    return o;
+}
+
+// Why ARQUIVO is not written to: it exists and is not a regular file (opening a pipe would wait for a
+// reader; renaming over a link would replace the link, not the file it names). Empty when it may be.
+// A path that cannot be looked at is left to the writer, which says why.
+QString recusa(const QString& out)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    QString oQue;
+    switch (fs::symlink_status(QFile::encodeName(out).toStdString(), ec).type()) {
+    case fs::file_type::none:
+    case fs::file_type::not_found:
+    case fs::file_type::regular: return QString();
+    case fs::file_type::directory: oQue = QStringLiteral("é uma pasta"); break;
+    case fs::file_type::symlink: oQue = QStringLiteral("é um link"); break;
+    case fs::file_type::block:
+    case fs::file_type::character: oQue = QStringLiteral("é um dispositivo"); break;
+    case fs::file_type::fifo: oQue = QStringLiteral("é um pipe"); break;
+    case fs::file_type::socket: oQue = QStringLiteral("é um socket"); break;
+    default: oQue = QStringLiteral("não é um arquivo comum"); break;
+    }
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": ele já existe e %2; foi deixado como está.")
+        .arg(out, oQue);
+}
 
 // Which file a path names (none: zeros); a file put in its place is another one.
 std::pair<dev_t, ino_t> fileAt(const QString& path)
@@ -54,63 +152,69 @@ int main(int argc, char** argv)
     ui::Application app(argc, argv);
     // The statements are read with the regional settings of Brazil, as the program runs there.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Prints one statement to a PDF or XLSX file."));
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("ini-dir"), QStringLiteral("Folder with VELD.INI."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("quadro"), QStringLiteral("Statement number, 1 to 5."), QStringLiteral("n")});
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Output file (.pdf or .xlsx)."), QStringLiteral("file")});
-    parser.addOption({QStringLiteral("hide-zero"), QStringLiteral("Statement 03: leave out zero balances.")});
-    parser.process(app);
     QTextStream err(stderr);
-    bool ok = false;
-    const int quadro = parser.value(QStringLiteral("quadro")).toInt(&ok);
-    const QString out = QFileInfo(parser.value(QStringLiteral("out"))).absoluteFilePath();
-    if (!parser.isSet(QStringLiteral("ini-dir")) || !ok || quadro < 1 || quadro > 5 || !parser.isSet(QStringLiteral("out"))) {
-        err << "usage: statement-render --ini-dir DIR --quadro 1..5 --out FILE.pdf|FILE.xlsx [--hide-zero]\n";
+    QString erro;
+    bool ajuda = false;
+    const std::optional<Opcoes> lidas = lerOpcoes(QCoreApplication::arguments(), erro, ajuda);
+    if (ajuda) {
+        QTextStream(stdout) << kUso;
+        return 0;
+    }
+    if (!lidas) {
+        err << "statement-render: " << erro << "\n\n" << kUso;
         return 2;
     }
-    std::error_code ec;
-    const auto kind = std::filesystem::symlink_status(QFile::encodeName(out).toStdString(), ec).type();
-    if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular) {
-        err << "statement-render: " << out << " exists and is not a regular file; it was left as it is\n";
-        return 2;
+    const Opcoes& opcoes = *lidas;
+    const QString out = QFileInfo(opcoes.out).absoluteFilePath();
+
+    if (const QString r = recusa(out); !r.isEmpty()) {
+        err << r << "\n";
+        return 1;
     }
 
-    // The writers put the statement beside FILE under a temporary name and in FILE's place when it
-    // is complete. Ctrl+C or a service manager's SIGTERM stops it at once, removing that name.
+    // The writers put the statement beside ARQUIVO under a temporary name and in its place when it is
+    // complete. Ctrl+C or a service manager's SIGTERM stops it at once, removing that name.
     rtl::SetTemporaryFileObserver([](const QString& temporary) { db::RemoveOnStopSignal(temporary); });
     db::EndProcessOnStopSignals();
     const auto before = fileAt(out);
 
-    // Every message the program would show is written out; each one means the statement stopped.
+    // Every message the program would show is written out; the first one stops the statement.
     QStringList shown;
     ui::SetMessagePresenter([&](const ui::MessageRequest& r) {
-        QString text = r.text;
-        text.replace(u'\r', u'\n');
-        shown << r.caption + QStringLiteral(": ") + text;
+        shown << r.caption + QStringLiteral(": ") + r.text;
         return int(ui::mrOk);
     });
-    SetProgramFolder(parser.value(QStringLiteral("ini-dir")));
+    const auto stopIfShown = [&shown] {
+        if (!shown.isEmpty())
+            rtl::Abort();
+    };
+    SetProgramFolder(opcoes.iniDir);
     PrepareApplication(app);
     report::AllowOpeningFiles(false);
-    report::RedirectScreenToFile(out);
+    // A message shown anywhere before the file is made (while the dialog shows, while the statement
+    // reads its data) stops the print there.
+    report::RedirectScreenToFile(out, stopIfShown);
 
     int rc = 0;
     try {
         new Tdm();
+        stopIfShown();
         if (app.Terminated() || !dm->qrCliente.Active())
-            throw rtl::Exception(QStringLiteral("the data module could not start"));
+            throw rtl::Exception(
+                QStringLiteral("O registro da entidade não pôde ser lido na base de dados do exercício."));
         mexer = dm->qrCliente.FieldByName(QStringLiteral("mexer"))->AsString();
         dm->qrCliente.Close();
         new TDMImg();
-        std::unique_ptr<TFrmQuadroBase> dialogo(CriarDialogoQuadro(quadro - 1));
+        std::unique_ptr<TFrmQuadroBase> dialogo(CriarDialogoQuadro(opcoes.quadro - 1));
         dialogo->SetPeriodo(QStringLiteral("01.01.") + mexer, QStringLiteral("31.12.") + mexer);
         if (auto* d3 = dynamic_cast<TFrmQuadro03*>(dialogo.get()))
-            d3->ckSoContaSaldo->setChecked(parser.isSet(QStringLiteral("hide-zero")));
+            d3->ckSoContaSaldo->setChecked(opcoes.hideZero);
         dialogo->show();
+        stopIfShown();
         dialogo->BtnImprimirClick();
         dialogo->close();
+    } catch (const rtl::EAbort&) {
+        // stopped after a message, which is in `shown`, or silently by the program
     } catch (const rtl::Exception& e) {
         shown << e.Message();
     } catch (const std::exception& e) {
@@ -118,10 +222,10 @@ int main(int argc, char** argv)
     }
     const auto after = fileAt(out);
     if (shown.isEmpty() && (after == before || after.second == 0))
-        shown << QStringLiteral("no file was written");
+        shown << QStringLiteral("O quadro não foi gravado: o programa terminou sem imprimi-lo.");
     if (!shown.isEmpty() && !db::StopRequested()) {
-        for (const QString& m : shown)
-            err << m << "\n";
+        for (QString m : std::as_const(shown))
+            err << m.replace(u'\r', u'\n') << "\n";
         rc = 1;
     }
     Finalize(nullptr);

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +65,15 @@ protected:
         test::Connect(conn, database);
         db::SqlQuery q(&conn);
         q.SetSQL("UPDATE CADCLI SET CLNT1 = 'Prefeitura Municipal de Santa' || ASCII_CHAR(127) || ' Aurora'");
+        ASSERT_EQ(q.ExecSQL(), 1);
+    }
+    // The entity's exercise is lost (NULL): the program says so as it starts, and goes on.
+    void entityWithoutExercise() const
+    {
+        db::SqlConnection conn;
+        test::Connect(conn, sample::LayoutFor(dir.path(), 2023).yearDb);
+        db::SqlQuery q(&conn);
+        q.SetSQL("UPDATE CADCLI SET MEXER = NULL");
         ASSERT_EQ(q.ExecSQL(), 1);
     }
     // One outstanding commitment loses its organ: statement 01 stops with its message.
@@ -263,10 +273,69 @@ TEST_F(StatementRender, StopsWithTheMessageWhenAStatementCannotBePrinted)
     EXPECT_EQ(s.code, 1);
     EXPECT_TRUE(s.err.contains(QString::fromUtf8("Base de Dados do sistema não encontrada"))) << s.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("nada.pdf")));
+}
 
-    s = render({"--ini-dir", dir.path(), "--quadro", "6", "--out", path("q6.pdf")});
-    EXPECT_EQ(s.code, 2);
-    EXPECT_TRUE(s.err.contains("usage: statement-render"));
+// A command line that cannot be used is the one failure of a kind of its own: status 2, what is wrong
+// and the usage, with nothing read or written. --help shows the usage and ends well.
+TEST(StatementRenderUsage, AnUnusableCommandLineEndsWithStatus2AndTheUsage)
+{
+    QTemporaryDir dir;
+    auto path = [&](const char* name) { return dir.filePath(name); };
+    Saida s = render({"--help"});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_TRUE(s.out.startsWith("Uso: statement-render --ini-dir PASTA --quadro 1..5 --out ARQUIVO"))
+        << s.out.toStdString();
+    EXPECT_EQ(s.err, "");
+    const struct {
+        QStringList args;
+        const char* why;
+    } usos[] = {
+        {{"--ini-dir", dir.path(), "--quadro", "6", "--out", path("q6.pdf")}, "o quadro vai de 1 a 5, não \"6\""},
+        {{"--ini-dir", dir.path(), "--quadro", "3"}, "informe --out"},
+        {{"--ini-dir", dir.path(), "--quadro", "3", "--out"}, "falta o valor de --out"},
+        {{"--ini-dir", dir.path(), "--quadro=3", "--out", path("q3.pdf"), "--zero"}, "opção desconhecida: --zero"},
+    };
+    for (const auto& u : usos) {
+        SCOPED_TRACE(u.why);
+        s = render(u.args);
+        EXPECT_EQ(s.code, 2);
+        EXPECT_TRUE(s.err.startsWith(QString::fromUtf8("statement-render: %1\n").arg(QString::fromUtf8(u.why))))
+            << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains("Uso: statement-render --ini-dir PASTA --quadro 1..5 --out ARQUIVO"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A message the program shows and then goes on after (the exercise lost from the entity's register,
+// shown while it starts) stops the statement before its file is made: the earlier statement stays
+// byte for byte, nothing is left beside it, and the message is the only one.
+TEST_F(StatementRender, AMessageTheProgramGoesOnAfterKeepsTheEarlierStatement)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("saida"));
+    const QString saida = dir.filePath("saida");
+    const struct {
+        const char* quadro;
+        const char* file;
+    } casos[] = {{"5", "q5.pdf"}, {"5", "q5.xlsx"}, {"1", "q1.pdf"}};
+    QList<QByteArray> earlier;
+    for (const auto& c : casos) {
+        const Saida s = render({"--ini-dir", dir.path(), "--quadro", c.quadro, "--out", saida + "/" + c.file});
+        ASSERT_EQ(s.code, 0) << s.err.toStdString();
+        earlier << contents(saida + "/" + c.file);
+    }
+    ASSERT_NO_FATAL_FAILURE(entityWithoutExercise());
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(casos[i].file);
+        const QString out = saida + "/" + casos[i].file;
+        const Saida s = render({"--ini-dir", dir.path(), "--quadro", casos[i].quadro, "--out", out});
+        EXPECT_EQ(s.code, 1);
+        EXPECT_EQ(s.err,
+                  QString::fromUtf8("Atenção: Data ou Número Inválido.\n Verifique se os dados digitados estão dentro "
+                                    "da faixa permitida! O seguinte Erro Ocorreu:'' is not a valid integer value\n"));
+        EXPECT_TRUE(contents(out) == earlier[i]) << "the earlier statement changed";
+    }
+    EXPECT_EQ(QDir(saida).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"q1.pdf", "q5.pdf", "q5.xlsx"}));
 }
 
 // A character no font of the statement has (in a WIN1252 column, on the statement's one page): the
@@ -374,17 +443,38 @@ TEST_F(StatementRender, OutIsReplacedOnlyByACompleteStatementAndOnlyWhenItIsAFil
     EXPECT_EQ(contents(path("q1.pdf")), "earlier statement");
     EXPECT_EQ(others({"q1.pdf"}), QStringList());
 
-    // what is not a regular file is refused and left alone: a pipe (opening it would wait for a
-    // reader), a folder, a link
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.pdf")).constData(), 0600), 0);
+    // what is not a regular file is refused and left alone, with the same kind of failure as any
+    // other: a folder, a device (one like /dev/null, made here when the user may), a pipe (opening
+    // it would wait for a reader), a link, one to nowhere
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pdf"));
+    const bool device = ::mknod(QFile::encodeName(path("device.pdf")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.pdf")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(path("q1.pdf"), path("link.pdf")));
     ASSERT_TRUE(QFile::link(path("nowhere.pdf"), path("dangling.pdf")));
-    for (const char* name : {"pipe.pdf", "folder.pdf", "link.pdf", "dangling.pdf"}) {
-        SCOPED_TRACE(name);
-        s = render({"--ini-dir", dir.path(), "--quadro", "3", "--out", path(name)});
-        EXPECT_EQ(s.code, 2);
-        EXPECT_TRUE(s.err.contains("is not a regular file")) << s.err.toStdString();
+    const struct {
+        const char* name;
+        const char* what;
+    } recusados[] = {{"folder.pdf", "é uma pasta"},
+                     {"device.pdf", "é um dispositivo"},
+                     {"pipe.pdf", "é um pipe"},
+                     {"link.pdf", "é um link"},
+                     {"dangling.pdf", "é um link"}};
+    for (const auto& r : recusados) {
+        SCOPED_TRACE(r.name);
+        if (!device && QLatin1String(r.name) == QLatin1String("device.pdf"))
+            continue;
+        s = render({"--ini-dir", dir.path(), "--quadro", "3", "--out", path(r.name)});
+        EXPECT_EQ(s.code, 1);
+        EXPECT_EQ(s.err,
+                  QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": ele já existe e %2; foi deixado "
+                                    "como está.\n")
+                      .arg(path(r.name), QString::fromUtf8(r.what)));
+    }
+    if (device) {
+        struct stat dev;
+        ASSERT_EQ(::lstat(QFile::encodeName(path("device.pdf")).constData(), &dev), 0);
+        EXPECT_TRUE(S_ISCHR(dev.st_mode));
+        EXPECT_EQ(dev.st_rdev, makedev(1, 3));
     }
     struct stat pipe;
     ASSERT_EQ(::lstat(QFile::encodeName(path("pipe.pdf")).constData(), &pipe), 0);
@@ -393,7 +483,7 @@ TEST_F(StatementRender, OutIsReplacedOnlyByACompleteStatementAndOnlyWhenItIsAFil
     EXPECT_EQ(QFileInfo(path("link.pdf")).symLinkTarget(), path("q1.pdf"));
     EXPECT_EQ(contents(path("q1.pdf")), "earlier statement");
     EXPECT_FALSE(QFileInfo::exists(path("nowhere.pdf")));
-    EXPECT_EQ(others({"q1.pdf", "pipe.pdf", "link.pdf", "dangling.pdf"}), QStringList());
+    EXPECT_EQ(others({"q1.pdf", "device.pdf", "pipe.pdf", "link.pdf", "dangling.pdf"}), QStringList());
 }
 
 }  // namespace

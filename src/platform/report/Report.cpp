@@ -32,11 +32,13 @@ void AllowOpeningFiles(bool allow)
 
 namespace {
 QString g_screenToFile;
-}
+std::function<void()> g_beforeScreenFile;
+}  // namespace
 
-void RedirectScreenToFile(const QString& path)
+void RedirectScreenToFile(const QString& path, std::function<void()> beforeWriting)
 {
     g_screenToFile = path;
+    g_beforeScreenFile = std::move(beforeWriting);
 }
 
 QString UserFilesFolder()
@@ -360,6 +362,8 @@ void Report::Print()
         return;
     }
     const QString file = Device == report::Device::Screen ? g_screenToFile : FileName;
+    if (Device == report::Device::Screen && g_beforeScreenFile)
+        g_beforeScreenFile();
     if ((Device == report::Device::Screen || Device == report::Device::File) && FormatOfPath(file, Format) == FileFormat::Pdf) {
         printToPdf(file);
         return;

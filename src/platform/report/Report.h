@@ -339,6 +339,8 @@ void AllowOpeningFiles(bool allow);
 
 // Reports meant for the preview write this file instead (format from its extension); empty turns
 // it off. For programs that print statements without a window (the command-line renderer, tests).
-void RedirectScreenToFile(const QString& path);
+// `beforeWriting`, when given, runs as such a report starts its file: an exception from it stops the
+// print there, with nothing written.
+void RedirectScreenToFile(const QString& path, std::function<void()> beforeWriting = {});
 
 }  // namespace report

@@ -10,6 +10,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportErrors.h"
 #include "platform/report/XlsxWriter.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -798,6 +799,49 @@ TEST(ReportOutput, XlsxWriteKilledHalfwayLeavesNothingBehind)
     EXPECT_EQ(QDir(root + "/temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     EXPECT_EQ(QDir(root + "/out").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     qunsetenv(kFolder);
+}
+
+// A report meant for the preview and redirected to a file: the check run as its file starts stops
+// the print there, before anything is written (the earlier file stays, nothing lies beside it), and
+// lets it go on otherwise.
+TEST(ReportOutput, RedirectedPreviewStopsBeforeItsFileWhenTheCheckSaysSo)
+{
+    report::AllowOpeningFiles(false);
+    QTemporaryDir dir;
+    struct Reset {
+        ~Reset() { report::RedirectScreenToFile(QString()); }
+    } reset;
+    for (const char* name : {"quadro.pdf", "quadro.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(name);
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("anterior");
+        earlier.close();
+        Fixture f;
+        f.report.Device = report::Device::Screen;
+        bool stop = true;
+        int checks = 0;
+        report::RedirectScreenToFile(path, [&] {
+            ++checks;
+            if (stop)
+                rtl::Abort();
+        });
+        EXPECT_THROW(f.report.Print(), rtl::EAbort);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), "anterior");
+        earlier.close();
+        EXPECT_EQ(filesIn(dir.path()), QStringList{name});
+
+        stop = false;
+        f.report.Print();
+        EXPECT_EQ(checks, 2);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(earlier.read(4) == (QByteArray(name).endsWith(".pdf") ? "%PDF" : "PK\x03\x04"));
+        earlier.close();
+        EXPECT_EQ(filesIn(dir.path()), QStringList{name});
+        QFile::remove(path);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
