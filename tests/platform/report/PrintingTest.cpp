@@ -396,14 +396,17 @@ TEST(ReportPrinting, APrinterGetsTheJobWithThePagesAndCopiesChosen)
 TEST(ReportPrinting, AJobThePrintSystemDoesNotTakeWholeIsSaid)
 {
     Fixture f(300);
+    enum class Fault { Refuses, Stopped, TooLarge };
     const struct {
         const char* what;
+        Fault fault;
         QString settings;
         const char* message;
     } cases[] = {
-        {"the queue refuses jobs", QString(), "A impressora \"fila\" não aceitou a impressão: "},
-        {"the server stopped", QString(), "A impressora \"fila\" não aceitou a impressão: o servidor de impressão "},
-        {"the document is too large", QStringLiteral("MaxRequestSize 2k"),
+        {"the queue refuses jobs", Fault::Refuses, QString(), "A impressora \"fila\" não aceitou a impressão: "},
+        {"the server stopped", Fault::Stopped, QString(),
+         "A impressora \"fila\" não aceitou a impressão: o servidor de impressão "},
+        {"the document is too large", Fault::TooLarge, QStringLiteral("MaxRequestSize 2k"),
          "A impressão em \"fila\" não foi concluída e foi cancelada: "},
     };
     for (const auto& c : cases) {
@@ -412,10 +415,11 @@ TEST(ReportPrinting, AJobThePrintSystemDoesNotTakeWholeIsSaid)
         QPrinter printer(QPrinter::HighResolution);
         printer.setPrinterName(QStringLiteral("fila"));
         ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
-        if (QString(c.what).contains("stopped"))
+        if (c.fault == Fault::Stopped) {
             server.Stop();
-        else if (QString(c.what).contains("refuses"))
+        } else if (c.fault == Fault::Refuses) {
             ASSERT_TRUE(server.Admin(QStringLiteral("cupsreject"), {QStringLiteral("fila")}));
+        }
         const QString message = rt::ErrorOf([&] { f.report.PrintToPrinter(f.pages, printer); });
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
         EXPECT_GT(message.size(), QString::fromUtf8(c.message).size() + 10) << "the print system's reason";
