@@ -828,6 +828,14 @@ void SqlQuery::prepareAndExec(bool wantRows)
     // A statement that returns no rows is refused before it runs, not run to find out.
     if (wantRows && !cursor && !procedureRow)
         DatabaseError(QStringLiteral("Cursor not returned from Query"), Name());
+    // A column of a kind not read here (an array) is refused, not read as nulls.
+    for (int i = 0; wantRows && i < cur->out.count(); ++i) {
+        const XSQLVAR& v = cur->out[i];
+        if (fieldDefOf(columnInfo(v), QString()).type == FieldType::Unknown && (v.sqltype & ~1) != SQL_NULL)
+            DatabaseError(QStringLiteral("A coluna \"%1\" é de um tipo que não pode ser lido.")
+                              .arg(QString::fromUtf8(v.aliasname, v.aliasname_length).trimmed()),
+                          Name());
+    }
 
     cur->in.describe(cur->stmt, true);
     if (paramOrder_.size() > cur->in.count())

@@ -291,6 +291,16 @@ CREATE TABLE CONV (ID INTEGER NOT NULL PRIMARY KEY, N2 NUMERIC(18,2), N3 NUMERIC
     EXPECT_EQ(cds.FieldByName("ID")->AsInteger(), 19);
     EXPECT_TRUE(cds.Locate("OC", QByteArray("\x00\xFF\x41\x42", 4)));
     EXPECT_EQ(cds.FieldByName("ID")->AsInteger(), 16);
+
+    // a column of a kind this layer does not read is refused by name, not read as nulls
+    ExecuteScript(conn, "CREATE TABLE VETOR (ID INTEGER, A INTEGER[3]); INSERT INTO VETOR (ID) VALUES (1);");
+    q.SetSQL("SELECT ID, A FROM VETOR");
+    try {
+        q.Open();
+        ADD_FAILURE() << "an array read";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message().toStdString(), "q: A coluna \"A\" é de um tipo que não pode ser lido.");
+    }
 }
 
 TEST_F(DbTest, SelectableProcedureAndExecutedStatements)
