@@ -69,6 +69,27 @@ TEST_F(Quadro02, ListsInscribedPaidAndCancelledCommitmentsOfTheYearsBeforeThePre
     EXPECT_EQ(rep::Linhas(t, "CREDOR").size(), 3);
 }
 
+// A commitment dated on a midnight that local time skipped (São Paulo's clocks went from 23:59:59
+// to 01:00 on 4 November 2018) is listed and printed with its date.
+TEST_F(Quadro02, ACommitmentDatedOnAMidnightLocalTimeSkippedPrintsItsDate)
+{
+    const test::LocalTimeZone saoPaulo("America/Sao_Paulo");
+    Abrir({"quadro02.sql"}, {QStringLiteral(R"SQL(
+INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, FONTE_STN, CODLO_ANT, CATEC_ANT, CFPRO_ANT)
+  VALUES (10, 109, 10, 1, '2018-11-04 00:00:00', 90, '1.500.0000', '020101', '3.3.90.39.00', '04.122.0002.2.010.000');
+)SQL")});
+    const QString pdf = Pdf("q02.pdf");
+    TDMQuadro02 q;
+    q._DT1 = "01/01/2023";
+    q._DT2 = "31/12/2023";
+    q.Imprimir();
+    EXPECT_TRUE(messages.messages.isEmpty());
+    ASSERT_TRUE(q.CdsTemp.Locate("NEMPG", 109));
+    EXPECT_EQ(q.CdsTemp.FieldByName("DATAE")->AsString(), "04/11/2018");
+    EXPECT_EQ(rep::Linhas(Texto(pdf), "ANA PEREIRA").value(0),
+              "020101 1.500.0000 109 04/11/2018 04.122.0002.2.010.000 ANA PEREIRA 90,00 0,00");
+}
+
 // The two checks stop statements 01 and 02 alike, with the same message, before anything prints.
 TEST_F(Quadro02, PrerequisiteChecksStopStatements01And02WithTheirMessage)
 {

@@ -14,6 +14,7 @@
 #include <QTcpSocket>
 #include <clocale>
 #include <csignal>
+#include <ctime>
 #include <stdexcept>
 
 #include <arpa/inet.h>
@@ -33,6 +34,21 @@ void UseBrazilianSettings()
     qputenv("LC_ALL", "pt_BR.UTF-8");
     qputenv("LANG", "pt_BR.UTF-8");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+LocalTimeZone::LocalTimeZone(const char* zone) : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+LocalTimeZone::~LocalTimeZone()
+{
+    if (had_)
+        qputenv("TZ", old_);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 QString FixturePath(const QString& name)

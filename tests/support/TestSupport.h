@@ -23,6 +23,21 @@ namespace test {
 // application object is made.
 void UseBrazilianSettings();
 
+// Local time in another zone (TZ, as the C library and Qt read it) while it lives; the zone before
+// is put back when it goes. "America/Sao_Paulo": clocks went from 23:59:59 to 01:00 on the first
+// Sunday of November 2018 (and on 15 October 2017), so those midnights do not exist in local time.
+class LocalTimeZone {
+public:
+    explicit LocalTimeZone(const char* zone);
+    ~LocalTimeZone();
+    LocalTimeZone(const LocalTimeZone&) = delete;
+    LocalTimeZone& operator=(const LocalTimeZone&) = delete;
+
+private:
+    bool had_;
+    QByteArray old_;
+};
+
 // A fixture file of tests/fixtures.
 QString FixturePath(const QString& name);
 QString ReadText(const QString& path);

@@ -32,6 +32,7 @@ bool sameFamily(FieldType stored, FieldType actual)
         case FieldType::Time:
             return 4;
         case FieldType::Blob:
+        case FieldType::Bytes:
             return 5;
         case FieldType::Boolean:
             return 6;
@@ -66,11 +67,14 @@ QString canon(const QVariant& v, FieldType t, bool upper)
     case FieldType::Date:
         return v.toDate().toString(Qt::ISODate);
     case FieldType::DateTime:
-        return v.toDateTime().toString(Qt::ISODateWithMs);
+        return WallClock(v.toDateTime()).toString(Qt::ISODateWithMs);  // a local one as the same value
     case FieldType::Time:
         return v.toTime().toString(Qt::ISODateWithMs);
     case FieldType::Boolean:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case FieldType::Blob:
+    case FieldType::Bytes:
+        return QString::fromLatin1(v.toByteArray().toHex());  // bytes that are no UTF-8 stay apart
     default:
         return v.toString();
     }
@@ -104,12 +108,17 @@ int compareStored(const QVariant& a, const QVariant& b, FieldType t, const QColl
     }
     case FieldType::Date:
         return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
-    case FieldType::DateTime:
-        return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
+    case FieldType::DateTime: {
+        const QDateTime x = WallClock(a.toDateTime()), y = WallClock(b.toDateTime());
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
     case FieldType::Time:
         return a.toTime() < b.toTime() ? -1 : (b.toTime() < a.toTime() ? 1 : 0);
     case FieldType::Boolean:
         return int(a.toBool()) - int(b.toBool());
+    case FieldType::Blob:
+    case FieldType::Bytes:
+        return a.toByteArray().compare(b.toByteArray());
     default:
         return a.toString().compare(b.toString());
     }

@@ -4,6 +4,7 @@
 #include "platform/db/DbErrors.h"
 #include "platform/rtl/Convert.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -26,6 +27,7 @@ const char* FieldTypeName(FieldType t)
     case FieldType::Memo: return "Memo";
     case FieldType::Blob: return "Blob";
     case FieldType::Boolean: return "Boolean";
+    case FieldType::Bytes: return "Bytes";
     }
     return "Unknown";
 }
@@ -173,6 +175,157 @@ qint64 SubtractScaled(qint64 a, qint64 b)
     return difference;
 }
 
+bool IsWholeNumber(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool WholeNumber(const QVariant& v, qint64& out)
+{
+    const int id = v.metaType().id();
+    if (id == QMetaType::ULongLong || id == QMetaType::ULong) {
+        const qulonglong u = v.toULongLong();
+        out = qint64(u);
+        return u <= qulonglong(std::numeric_limits<qint64>::max());
+    }
+    out = v.toLongLong();
+    return true;
+}
+
+namespace {
+
+// A number read from its text: digits * 10^exponent, the digits without leading zeros.
+struct Decimal {
+    bool negative = false;
+    QByteArray digits;
+    int exponent = 0;
+};
+
+bool parseDecimal(const QString& text, QStringView separators, Decimal& d)
+{
+    const QString t = text.trimmed();
+    const int n = int(t.size());
+    int i = 0;
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        d.negative = t[i++] == u'-';
+    bool digits = false, separator = false;
+    qint64 fraction = 0;
+    for (; i < n; ++i) {
+        const QChar c = t[i];
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+            fraction += separator ? 1 : 0;
+            if (c != u'0' || !d.digits.isEmpty())
+                d.digits += char(c.unicode());
+        } else if (!separator && separators.contains(c)) {
+            separator = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return false;
+    qint64 exponent = 0;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        const bool negative = i < n && t[i] == u'-';
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        const int start = i;
+        for (; i < n && t[i] >= u'0' && t[i] <= u'9'; ++i)
+            exponent = std::min<qint64>(exponent * 10 + (t[i].unicode() - u'0'), 1000000);
+        if (i == start)
+            return false;
+        if (negative)
+            exponent = -exponent;
+    }
+    if (i != n || fraction > 1000000)
+        return false;
+    d.exponent = int(exponent - fraction);
+    return true;
+}
+
+}  // namespace
+
+NumberText ScaledFromText(const QString& text, int decimals, QStringView separators, qint64& out)
+{
+    Decimal d;
+    if (!parseDecimal(text, separators, d))
+        return NumberText::NotANumber;
+    out = 0;
+    if (d.digits.isEmpty())
+        return NumberText::Ok;
+    // digits * 10^shift units: the digits before the unit are kept, the first one after it rounds
+    const qint64 shift = qint64(d.exponent) + decimals;
+    const qint64 length = d.digits.size();
+    const qint64 kept = shift >= 0 ? length : length + shift;
+    const unsigned __int128 limit = (unsigned __int128)1 << 63;  // the magnitude of the least qint64
+    unsigned __int128 m = 0;
+    for (qint64 k = 0; k < kept; ++k) {
+        m = m * 10 + unsigned(d.digits[int(k)] - '0');
+        if (m > limit)
+            return NumberText::OutOfRange;
+    }
+    for (qint64 k = 0; k < shift; ++k) {
+        m *= 10;
+        if (m > limit)
+            return NumberText::OutOfRange;
+    }
+    if (kept >= 0 && kept < length && d.digits[int(kept)] >= '5')
+        ++m;
+    if (m > limit || (m == limit && !d.negative))
+        return NumberText::OutOfRange;
+    out = d.negative ? qint64(-(m - 1)) - 1 : qint64(m);
+    return NumberText::Ok;
+}
+
+NumberText DoubleFromText(const QString& text, QStringView separators, double& out)
+{
+    Decimal d;
+    if (!parseDecimal(text, separators, d))
+        return NumberText::NotANumber;
+    if (d.digits.isEmpty()) {
+        out = d.negative ? -0.0 : 0.0;
+        return NumberText::Ok;
+    }
+    // the digits and their exponent in the C form, read without the regional settings
+    const QByteArray c =
+        (d.negative ? QByteArray("-") : QByteArray()) + d.digits + 'e' + QByteArray::number(d.exponent);
+    const auto r = std::from_chars(c.constData(), c.constData() + c.size(), out);
+    if (r.ec != std::errc() || !std::isfinite(out))
+        return NumberText::OutOfRange;
+    return NumberText::Ok;
+}
+
+QDateTime WallClock(const QDate& date, const QTime& time)
+{
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime WallClock(const QDateTime& dateTime)
+{
+    if (dateTime.timeSpec() == Qt::UTC)
+        return dateTime;
+    return WallClock(dateTime.date(), dateTime.time());
+}
+
 Field::Field(DataSet* owner, const FieldDef& def, int index) : owner_(owner), def_(def), index_(index) {}
 
 int Field::Scale() const
@@ -229,6 +382,8 @@ QString Field::AsString() const
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Blob:
         return QString::fromUtf8(v.toByteArray());
+    case FieldType::Bytes:
+        return QString::fromLatin1(v.toByteArray().toHex().toUpper());
     default:
         return v.toString();
     }
@@ -325,18 +480,18 @@ QDateTime Field::AsDateTime() const
         return QDateTime();
     switch (def_.type) {
     case FieldType::Date:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return WallClock(v.toDate(), QTime(0, 0));
     case FieldType::DateTime:
-        return v.toDateTime();
+        return WallClock(v.toDateTime());
     case FieldType::Time:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
+        return WallClock(QDate(1899, 12, 30), v.toTime());
     case FieldType::String:
     case FieldType::Memo:
-        return QDateTime(rtl::StrToDate(v.toString()), QTime(0, 0));
+        return WallClock(rtl::StrToDate(v.toString()), QTime(0, 0));
     case FieldType::Float:
     case FieldType::BCD:
     case FieldType::Currency:
-        return rtl::SerialToDateTime(AsFloat());
+        return WallClock(rtl::SerialToDateTime(AsFloat()));
     default:
         throw EDatabaseError(QString::fromLatin1(texts::FieldAccess).arg(def_.name, QStringLiteral("DateTime")));
     }
@@ -363,7 +518,7 @@ QByteArray Field::AsBytes() const
     const QVariant v = RawValue();
     if (!v.isValid())
         return QByteArray();
-    if (def_.type == FieldType::Blob)
+    if (def_.type == FieldType::Blob || def_.type == FieldType::Bytes)
         return v.toByteArray();
     return AsString().toUtf8();
 }
@@ -417,6 +572,9 @@ QVariant Field::ToStored(const QVariant& in) const
             v = scaledFromDouble(in.toDouble(), 0, def_.name);
         } else if (typeId == QMetaType::Bool) {
             v = in.toBool() ? 1 : 0;
+        } else if (IsWholeNumber(typeId)) {
+            if (!WholeNumber(in, v))
+                throw rtl::EConvertError(QString::fromLatin1(texts::InvalidInteger).arg(in.toString(), def_.name));
         } else {
             bool ok = false;
             v = in.toLongLong(&ok);
@@ -425,6 +583,10 @@ QVariant Field::ToStored(const QVariant& in) const
         }
         if (def_.type == FieldType::LargeInt)
             return QVariant(v);
+        // the field's own range: a larger value would be kept cut to another number
+        const qint64 limit = def_.type == FieldType::SmallInt ? 32767 : std::numeric_limits<int>::max();
+        if (v > limit || v < -limit - 1)
+            throw rtl::EConvertError(QString::fromLatin1(texts::InvalidInteger).arg(in.toString(), def_.name));
         return QVariant(int(v));
     }
     case FieldType::Float: {
@@ -442,50 +604,67 @@ QVariant Field::ToStored(const QVariant& in) const
     }
     case FieldType::BCD:
     case FieldType::Currency: {
-        if (typeId == QMetaType::Int || typeId == QMetaType::LongLong || typeId == QMetaType::UInt ||
-            typeId == QMetaType::Short)
-            return QVariant(scaledFromInteger(in.toLongLong(), Scale(), def_.name));
-        double d = 0;
-        if (isText) {
-            if (!rtl::TryStrToFloat(text, d))
-                throw rtl::EConvertError(QString::fromLatin1(texts::InvalidFloat).arg(text, def_.name));
-        } else {
-            bool ok = false;
-            d = in.toDouble(&ok);
-            if (!ok)
-                throw rtl::EConvertError(QString::fromLatin1(texts::InvalidFloat).arg(in.toString(), def_.name));
+        if (IsWholeNumber(typeId)) {
+            qint64 whole = 0;
+            if (!WholeNumber(in, whole))
+                outOfRange(in.toString(), def_.name);
+            return QVariant(scaledFromInteger(whole, Scale(), def_.name));
         }
+        if (isText) {
+            // digit by digit: through a double a text of more than 15 digits would lose its last
+            qint64 units = 0;
+            const QChar separator = rtl::DecimalSeparator();
+            switch (ScaledFromText(text, Scale(), QStringView(&separator, 1), units)) {
+            case NumberText::Ok:
+                return QVariant(units);
+            case NumberText::OutOfRange:
+                outOfRange(text.trimmed(), def_.name);
+            case NumberText::NotANumber:
+                break;
+            }
+            throw rtl::EConvertError(QString::fromLatin1(texts::InvalidFloat).arg(text, def_.name));
+        }
+        bool ok = false;
+        const double d = in.toDouble(&ok);
+        if (!ok)
+            throw rtl::EConvertError(QString::fromLatin1(texts::InvalidFloat).arg(in.toString(), def_.name));
         return QVariant(scaledFromDouble(d, Scale(), def_.name));
     }
     case FieldType::Date:
     case FieldType::DateTime:
     case FieldType::Time: {
-        QDateTime dt;
-        if (typeId == QMetaType::QDate)
-            dt = QDateTime(in.toDate(), QTime(0, 0));
-        else if (typeId == QMetaType::QDateTime)
-            dt = in.toDateTime();
-        else if (typeId == QMetaType::QTime)
-            dt = QDateTime(QDate(1899, 12, 30), in.toTime());
-        else if (isText) {
-            QDate d = rtl::ParseDotDate(text.trimmed());
-            if (!d.isValid() && !rtl::TryStrToDate(text, d)) {
-                d = QDate::fromString(text.trimmed(), Qt::ISODate);
-                if (!d.isValid())
-                    throw rtl::EConvertError(QString::fromLatin1(texts::InvalidDate).arg(text, def_.name));
-            }
-            dt = QDateTime(d, QTime(0, 0));
+        // the day and the time of day as they are written, whatever local time does with them
+        QDate day;
+        QTime time(0, 0);
+        if (typeId == QMetaType::QDate) {
+            day = in.toDate();
+        } else if (typeId == QMetaType::QDateTime) {
+            const QDateTime dt = in.toDateTime();
+            day = dt.date();
+            time = dt.time();
+        } else if (typeId == QMetaType::QTime) {
+            day = QDate(1899, 12, 30);
+            time = in.toTime();
+        } else if (isText) {
+            day = rtl::ParseDotDate(text.trimmed());
+            if (!day.isValid() && !rtl::TryStrToDate(text, day))
+                day = QDate::fromString(text.trimmed(), Qt::ISODate);
         } else {
             bool ok = false;
             const double serial = in.toDouble(&ok);
-            if (!ok || !rtl::TrySerialToDateTime(serial, dt))
-                throw rtl::EConvertError(QString::fromLatin1(texts::InvalidDate).arg(in.toString(), def_.name));
+            QDateTime dt;
+            if (ok && rtl::TrySerialToDateTime(serial, dt)) {
+                day = dt.date();
+                time = dt.time();
+            }
         }
+        if (!day.isValid() || !time.isValid())
+            throw rtl::EConvertError(QString::fromLatin1(texts::InvalidDate).arg(in.toString(), def_.name));
         if (def_.type == FieldType::Date)
-            return dt.date();
+            return day;
         if (def_.type == FieldType::Time)
-            return dt.time();
-        return dt;
+            return time;
+        return WallClock(day, time);
     }
     case FieldType::Boolean:
         if (isText) {
@@ -498,6 +677,7 @@ QVariant Field::ToStored(const QVariant& in) const
         }
         return in.toBool();
     case FieldType::Blob:
+    case FieldType::Bytes:
         if (isText)
             return text.toUtf8();
         return in.toByteArray();

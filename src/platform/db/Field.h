@@ -26,6 +26,29 @@ qint64 ScaledFromInteger(qint64 v, int decimals);
 qint64 AddScaled(qint64 a, qint64 b);
 qint64 SubtractScaled(qint64 a, qint64 b);
 
+// Whether a QVariant of this type holds a whole number (of any integer type, bool aside), and the
+// number of one in 64 signed bits: false when it does not fit (an unsigned one beyond them).
+bool IsWholeNumber(int typeId);
+bool WholeNumber(const QVariant& v, qint64& out);
+
+// A number written as text, read exactly: an optional sign, digits with at most one decimal
+// separator, taken from `separators`, and an optional exponent ("1,5E3"). Digit grouping is never
+// read: "1.234,56" is no number, and "1,234" with the comma as a separator is one and a little.
+enum class NumberText { Ok, NotANumber, OutOfRange };
+// Its whole number of 10^-decimals units, rounded half away from zero beyond them (as the server
+// rounds a text it converts); OutOfRange when that does not fit 64 bits.
+NumberText ScaledFromText(const QString& text, int decimals, QStringView separators, qint64& out);
+// The double nearest to it; OutOfRange beyond the doubles.
+NumberText DoubleFromText(const QString& text, QStringView separators, double& out);
+
+// Dates and times are wall-clock values without a time zone, as the server keeps them: a QDateTime
+// holds one in Qt::UTC, where every day has every time. In local time it may not exist (midnight of
+// 4 November 2018 in São Paulo, skipped by a daylight-saving change) and Qt makes it invalid.
+QDateTime WallClock(const QDate& date, const QTime& time);
+// The wall-clock value a QDateTime shows (its own date and time, whatever its zone, also one that
+// local time skips); invalid when it has no valid date or time.
+QDateTime WallClock(const QDateTime& dateTime);
+
 class DataSet;
 
 enum class FieldType {
@@ -43,6 +66,7 @@ enum class FieldType {
     Memo,       // text BLOB
     Blob,       // binary BLOB
     Boolean,
+    Bytes,      // CHAR / VARCHAR CHARACTER SET OCTETS: the bytes as stored
 };
 
 const char* FieldTypeName(FieldType t);
@@ -79,15 +103,16 @@ public:
     QString DisplayLabel;
 
     bool IsNull() const;
-    // The stored value: QString, int, qint64, double, QDate, QTime, QDateTime, QByteArray or bool;
-    // BCD and Currency values come out as double. Null is an invalid QVariant.
+    // The stored value: QString, int, qint64, double, QDate, QTime, QDateTime (a wall-clock value,
+    // see WallClock), QByteArray or bool; BCD and Currency values come out as double. Null is an
+    // invalid QVariant.
     QVariant Value() const;
-    QString AsString() const;     // null -> ""; numbers and dates with the regional settings
+    QString AsString() const;     // null -> ""; numbers and dates with the regional settings; bytes in hex
     int AsInteger() const;        // null -> 0
     qint64 AsLargeInt() const;
     double AsFloat() const;       // null -> 0
     double AsCurrency() const { return AsFloat(); }
-    QDateTime AsDateTime() const; // null -> invalid
+    QDateTime AsDateTime() const; // null -> invalid; otherwise a wall-clock value (WallClock)
     QDate AsDate() const { return AsDateTime().date(); }
     bool AsBoolean() const;
     QByteArray AsBytes() const;

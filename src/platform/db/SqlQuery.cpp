@@ -4,8 +4,8 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/rtl/Convert.h"
 
-#include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -92,12 +92,14 @@ QString ToPositional(const QString& sql, QStringList& names, QList<int>& order)
 
 namespace {
 
-constexpr short kNotNull = 0x4000;
+// The character set of texts kept as bytes.
+constexpr short kOctets = 1;
 
-// A column's or a parameter's type as described: sqltype without the null bit, kNotNull when it
-// cannot be null.
+// A column's or a parameter's type as described: sqltype without the null bit, and whether it may
+// be null (kept apart: SQL_BOOLEAN's code already has the bits a flag beside it could take).
 struct ColumnInfo {
     short sqltype = 0;
+    bool nullable = false;
     short subtype = 0;
     short scale = 0;
     short len = 0;
@@ -105,8 +107,7 @@ struct ColumnInfo {
 
 ColumnInfo columnInfo(const XSQLVAR& v)
 {
-    const short type = short(v.sqltype & ~1);
-    return {short((v.sqltype & 1) ? type : (type | kNotNull)), v.sqlsubtype, v.sqlscale, v.sqllen};
+    return {short(v.sqltype & ~1), (v.sqltype & 1) != 0, v.sqlsubtype, v.sqlscale, v.sqllen};
 }
 
 // An XSQLDA and the buffers of its variables' values and null flags, freed together.
@@ -191,11 +192,15 @@ FieldDef fieldDefOf(const ColumnInfo& c, const QString& name)
 {
     FieldDef d;
     d.name = name;
-    d.required = (c.sqltype & kNotNull) != 0;
-    const short t = short(c.sqltype & ~kNotNull);
-    switch (t) {
+    d.required = !c.nullable;
+    switch (c.sqltype) {
     case SQL_VARYING:
     case SQL_TEXT:
+        if ((c.subtype & 0xFF) == kOctets) {
+            d.type = FieldType::Bytes;
+            d.size = c.len;
+            break;
+        }
         d.type = FieldType::String;
         // character set 4 is UTF8 (the connection's): up to four bytes a character
         d.size = (c.subtype & 0xFF) == 4 ? c.len / 4 : c.len;
@@ -239,85 +244,171 @@ FieldDef fieldDefOf(const ColumnInfo& c, const QString& name)
     return d;
 }
 
-// A bound value in the form the server expects for this parameter.
+// Refusals of a bound value, naming its parameter.
+[[noreturn]] void refuseParam(const QString& why, const QVariant& v, const QString& name)
+{
+    throw rtl::EConvertError(QStringLiteral("O valor \"%1\" do parâmetro \"%2\" %3.").arg(v.toString(), name, why));
+}
+
+[[noreturn]] void paramOutOfRange(const QVariant& v, const QString& name)
+{
+    refuseParam(QStringLiteral("está fora da faixa que o parâmetro aceita"), v, name);
+}
+
+// The decimal separators of a number bound as text: SQL's point and the regional one. Digit groups
+// are never read: under the Brazilian settings "1,234" is one and a little, never a thousand.
+QString numberSeparators()
+{
+    const QChar regional = rtl::DecimalSeparator();
+    return regional == u'.' ? QStringLiteral(".") : QStringLiteral(".") + regional;
+}
+
+[[noreturn]] void refuseNumberText(NumberText r, const QVariant& v, const QString& name)
+{
+    if (r == NumberText::OutOfRange)
+        paramOutOfRange(v, name);
+    refuseParam(QStringLiteral("não é um número (escreva-o sem separador de milhares)"), v, name);
+}
+
+// The day, checked: a QDate or QDateTime without one is no date, and the server keeps the years 1 to 9999.
+QDate paramDay(const QDate& day, const QVariant& v, const QString& name)
+{
+    if (!day.isValid())
+        throw rtl::EConvertError(QStringLiteral("O parâmetro \"%1\" recebeu uma data inválida.").arg(name));
+    if (day.year() < 1 || day.year() > 9999)
+        refuseParam(QStringLiteral("está fora das datas que o banco de dados guarda"), v, name);
+    return day;
+}
+
+// A bound value in the form written for this parameter: exact numbers as their whole number of
+// units at the parameter's scale, other numbers as double, dates as QDate or wall-clock QDateTime,
+// times as QTime, texts as QString or QByteArray. A value that cannot be written exactly raises.
 QVariant bindForm(const QVariant& v, const ColumnInfo& c, const QString& paramName)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
-    const short t = short(c.sqltype & ~kNotNull);
     const int id = v.metaType().id();
     const bool text = id == QMetaType::QString;
-    auto badValue = [&](const char* kind) -> rtl::EConvertError {
-        return rtl::EConvertError(QStringLiteral("'%1' is not a valid %2 for parameter '%3'")
-                                      .arg(v.toString(), QLatin1String(kind), paramName));
-    };
-    switch (t) {
+    switch (c.sqltype) {
     case SQL_TYPE_DATE:
     case SQL_TIMESTAMP: {
-        QDateTime dt;
-        if (id == QMetaType::QDate)
-            dt = QDateTime(v.toDate(), QTime(0, 0));
-        else if (id == QMetaType::QDateTime)
-            dt = v.toDateTime();
-        else if (text) {
+        QDate day;
+        QTime time(0, 0);
+        if (id == QMetaType::QDate) {
+            day = v.toDate();
+        } else if (id == QMetaType::QDateTime) {
+            // its own day and time, also one that local time skips
+            const QDateTime dt = v.toDateTime();
+            day = dt.date();
+            time = dt.time();
+        } else if (text) {
             // "dd.mm.yyyy" as the program writes dates, optionally with a time
             const QString s = v.toString().trimmed();
             const QString datePart = s.section(u' ', 0, 0);
             const QString timePart = s.section(u' ', 1);
-            QDate d = rtl::ParseDotDate(datePart);
-            if (!d.isValid())
-                d = QDate::fromString(datePart, Qt::ISODate);
-            if (!d.isValid() && !rtl::TryStrToDate(datePart, d))
-                throw badValue("date");
-            QTime tm(0, 0);
+            day = rtl::ParseDotDate(datePart);
+            if (!day.isValid())
+                day = QDate::fromString(datePart, Qt::ISODate);
+            if (!day.isValid() && !rtl::TryStrToDate(datePart, day))
+                refuseParam(QStringLiteral("não é uma data válida"), v, paramName);
             if (!timePart.isEmpty()) {
-                tm = QTime::fromString(timePart, QStringLiteral("HH:mm:ss"));
-                if (!tm.isValid())
-                    tm = QTime::fromString(timePart, QStringLiteral("HH:mm"));
-                if (!tm.isValid())
-                    throw badValue("date");
+                time = QTime::fromString(timePart, QStringLiteral("HH:mm:ss"));
+                if (!time.isValid())
+                    time = QTime::fromString(timePart, QStringLiteral("HH:mm"));
+                if (!time.isValid())
+                    refuseParam(QStringLiteral("não é uma data válida"), v, paramName);
             }
-            dt = QDateTime(d, tm);
         } else {
-            throw badValue("date");
+            refuseParam(QStringLiteral("não é uma data"), v, paramName);
         }
-        if (t == SQL_TYPE_DATE)
-            return dt.date();
-        return dt;
+        day = paramDay(day, v, paramName);
+        if (!time.isValid())
+            throw rtl::EConvertError(QStringLiteral("O parâmetro \"%1\" recebeu uma hora inválida.").arg(paramName));
+        if (c.sqltype == SQL_TYPE_DATE)
+            return day;
+        return WallClock(day, time);
     }
-    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIME: {
+        QTime time;
         if (text) {
-            const QTime tm = QTime::fromString(v.toString().trimmed(), QStringLiteral("HH:mm:ss"));
-            if (!tm.isValid())
-                throw badValue("time");
-            return tm;
+            time = QTime::fromString(v.toString().trimmed(), QStringLiteral("HH:mm:ss"));
+            if (!time.isValid())
+                refuseParam(QStringLiteral("não é uma hora válida"), v, paramName);
+        } else if (id == QMetaType::QTime) {
+            time = v.toTime();
+        } else if (id == QMetaType::QDateTime) {
+            time = v.toDateTime().time();
+        } else {
+            refuseParam(QStringLiteral("não é uma hora"), v, paramName);
         }
-        return v;
+        if (!time.isValid())
+            throw rtl::EConvertError(QStringLiteral("O parâmetro \"%1\" recebeu uma hora inválida.").arg(paramName));
+        return time;
+    }
     case SQL_SHORT:
     case SQL_LONG:
-    case SQL_INT64:
+    case SQL_INT64: {
+        // the whole number of units the parameter takes, never through a double unless it is one
+        const int decimals = -c.scale;
+        qint64 units = 0;
+        if (text) {
+            const NumberText r = ScaledFromText(v.toString(), decimals, numberSeparators(), units);
+            if (r != NumberText::Ok)
+                refuseNumberText(r, v, paramName);
+            return QVariant(units);
+        }
+        try {
+            if (id == QMetaType::Bool)
+                return QVariant(ScaledFromInteger(v.toBool() ? 1 : 0, decimals));
+            if (IsWholeNumber(id)) {
+                qint64 whole = 0;
+                if (!WholeNumber(v, whole))
+                    paramOutOfRange(v, paramName);
+                return QVariant(ScaledFromInteger(whole, decimals));
+            }
+            if (id == QMetaType::Double || id == QMetaType::Float)
+                return QVariant(ScaledFromDouble(v.toDouble(), decimals));
+        } catch (const EAmountOutOfRange&) {
+            paramOutOfRange(v, paramName);
+        }
+        refuseParam(QStringLiteral("não é um número"), v, paramName);
+    }
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT:
+    case SQL_D_FLOAT: {
         if (text) {
-            const QString s = v.toString().trimmed();
-            bool ok = false;
-            double d = QLocale::c().toDouble(s, &ok);
-            if (!ok && !rtl::TryStrToFloat(s, d))
-                throw badValue("number");
-            if (c.scale >= 0 && (t == SQL_SHORT || t == SQL_LONG || t == SQL_INT64)) {
-                const qint64 i = QLocale::c().toLongLong(s, &ok);
-                return ok ? QVariant(i) : QVariant(ScaledFromDouble(d, 0));
-            }
+            double d = 0;
+            const NumberText r = DoubleFromText(v.toString(), numberSeparators(), d);
+            if (r != NumberText::Ok)
+                refuseNumberText(r, v, paramName);
             return d;
         }
         if (id == QMetaType::Bool)
-            return v.toBool() ? 1 : 0;
-        return v;
+            return v.toBool() ? 1.0 : 0.0;
+        if (IsWholeNumber(id) || id == QMetaType::Double || id == QMetaType::Float)
+            return v.toDouble();
+        refuseParam(QStringLiteral("não é um número"), v, paramName);
+    }
+    case SQL_BOOLEAN: {
+        if (id == QMetaType::Bool)
+            return v;
+        const QString s = text || IsWholeNumber(id) ? v.toString().trimmed().toUpper() : QString();
+        if (s == QLatin1String("TRUE") || s == QLatin1String("T") || s == QLatin1String("1"))
+            return true;
+        if (s == QLatin1String("FALSE") || s == QLatin1String("F") || s == QLatin1String("0"))
+            return false;
+        refuseParam(QStringLiteral("não é um valor lógico"), v, paramName);
+    }
     case SQL_VARYING:
     case SQL_TEXT:
+        if (id == QMetaType::QByteArray)
+            return v;  // bytes as they are (a column of octets)
         if (id == QMetaType::QDate)
             return rtl::DotDate(v.toDate());
+        if (id == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            return rtl::DotDate(dt.date()) + u' ' + dt.time().toString(QStringLiteral("HH:mm:ss.zzz"));
+        }
         if (id == QMetaType::Double)
             return QString::number(v.toDouble(), 'g', 15);
         return v.toString();
@@ -343,6 +434,17 @@ QTime fromIscTime(ISC_TIME t)
     return QTime(0, 0).addMSecs(int(t / 10));
 }
 
+// A FLOAT as written: the shortest decimal that reads back as the same float (what isql shows, as
+// -3.4e+38), as the double nearest to it, not the float's binary value (-3.39999995214436e+38).
+double floatAsWritten(float f)
+{
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, f);
+    double d = f;
+    std::from_chars(digits, written.ptr, d);
+    return d;
+}
+
 template <class T>
 void put(XSQLVAR& v, const T& x)
 {
@@ -357,21 +459,6 @@ T get(const XSQLVAR& v)
     return x;
 }
 
-bool isWholeNumber(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A parameter takes the bound value as a type the server converts from: texts as a VARCHAR of their
 // own length (one too long for the column is refused by the server, not cut here), numbers as BIGINT
 // at the parameter's scale or as DOUBLE PRECISION. The null bit is set: a null is sent as its flag.
@@ -384,9 +471,9 @@ void shapeParam(XSQLVAR& var, const QVariant& v, QByteArray& bytes, const QStrin
     switch (t) {
     case SQL_TEXT:
     case SQL_VARYING:
-        bytes = v.toString().toUtf8();
+        bytes = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
         if (bytes.size() > 32765)
-            throw rtl::EConvertError(QStringLiteral("The value of parameter '%1' is too long").arg(name));
+            throw rtl::EConvertError(QStringLiteral("O valor do parâmetro \"%1\" é longo demais.").arg(name));
         var.sqltype = SQL_VARYING | 1;
         var.sqllen = short(bytes.size());
         break;
@@ -481,22 +568,9 @@ void writeParam(XSQLVAR& var, const QVariant& v, const QByteArray& bytes, const 
         std::memcpy(var.sqldata + sizeof n, bytes.constData(), size_t(n));
         break;
     }
-    case SQL_INT64: {
-        const int decimals = -var.sqlscale;
-        qint64 x = 0;
-        if (isWholeNumber(v)) {
-            x = ScaledFromInteger(v.toLongLong(), decimals);
-        } else {
-            bool ok = false;
-            const double d = v.toDouble(&ok);
-            if (!ok)
-                throw rtl::EConvertError(
-                    QStringLiteral("'%1' is not a valid number for parameter '%2'").arg(v.toString(), name));
-            x = ScaledFromDouble(d, decimals);
-        }
-        put(var, ISC_INT64(x));
+    case SQL_INT64:
+        put(var, ISC_INT64(v.toLongLong()));
         break;
-    }
     case SQL_DOUBLE:
         put(var, v.toDouble());
         break;
@@ -605,9 +679,13 @@ struct SqlQuery::Cursor {
         switch (v.sqltype & ~1) {
         case SQL_VARYING: {
             const auto n = get<ISC_SHORT>(v);
+            if (defs[i].type == FieldType::Bytes)
+                return QByteArray(v.sqldata + sizeof n, n);
             return QString::fromUtf8(v.sqldata + sizeof n, n);
         }
         case SQL_TEXT: {
+            if (defs[i].type == FieldType::Bytes)
+                return QByteArray(v.sqldata, v.sqllen);
             // CHAR values come padded to their length in bytes: cut back to the declared length
             QString s = QString::fromUtf8(v.sqldata, v.sqllen);
             const int size = defs[i].size;
@@ -624,13 +702,13 @@ struct SqlQuery::Cursor {
         case SQL_INT64:
             return QVariant(qint64(get<ISC_INT64>(v)));
         case SQL_FLOAT:
-            return double(get<float>(v));
+            return floatAsWritten(get<float>(v));
         case SQL_DOUBLE:
         case SQL_D_FLOAT:
             return get<double>(v);
         case SQL_TIMESTAMP: {
             const auto ts = get<ISC_TIMESTAMP>(v);
-            return QDateTime(kDayZero.addDays(ts.timestamp_date), fromIscTime(ts.timestamp_time));
+            return WallClock(kDayZero.addDays(ts.timestamp_date), fromIscTime(ts.timestamp_time));
         }
         case SQL_TYPE_DATE:
             return kDayZero.addDays(get<ISC_DATE>(v));
@@ -750,6 +828,14 @@ void SqlQuery::prepareAndExec(bool wantRows)
     // A statement that returns no rows is refused before it runs, not run to find out.
     if (wantRows && !cursor && !procedureRow)
         DatabaseError(QStringLiteral("Cursor not returned from Query"), Name());
+    // A column of a kind not read here (an array) is refused, not read as nulls.
+    for (int i = 0; wantRows && i < cur->out.count(); ++i) {
+        const XSQLVAR& v = cur->out[i];
+        if (fieldDefOf(columnInfo(v), QString()).type == FieldType::Unknown && (v.sqltype & ~1) != SQL_NULL)
+            DatabaseError(QStringLiteral("A coluna \"%1\" é de um tipo que não pode ser lido.")
+                              .arg(QString::fromUtf8(v.aliasname, v.aliasname_length).trimmed()),
+                          Name());
+    }
 
     cur->in.describe(cur->stmt, true);
     if (paramOrder_.size() > cur->in.count())

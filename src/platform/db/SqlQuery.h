@@ -31,8 +31,11 @@ public:
     // Parameter names in order of first appearance.
     const QStringList& ParamNames() const { return paramNames_; }
     int ParamCount() const { return int(paramNames_.size()); }
-    // A parameter's value. Texts "dd.mm.yyyy" bound where the server expects a DATE or TIMESTAMP are
-    // read as dates; texts bound where it expects a number are read as numbers (a bad one raises).
+    // A parameter's value, converted when the statement runs to what the server expects there, exactly
+    // or not at all (EConvertError naming the parameter): texts "dd.mm.yyyy" where it expects a DATE
+    // or TIMESTAMP are read as dates, a QDate or QDateTime without a valid day is refused; texts where
+    // it expects a number are read digit by digit, with the point or the regional separator before
+    // the decimals and no digit grouping; a QByteArray goes to a text of octets as its bytes.
     void SetParam(const QString& name, const QVariant& value);
     QVariant Param(const QString& name) const;
     void ClearParams();

@@ -4,6 +4,7 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DbErrors.h"
 #include "platform/rtl/Exceptions.h"
+#include "support/TestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -287,7 +288,7 @@ TEST(ClientDataSet, RewrittenAndErasedRowsLeaveEveryOtherValueAsItWas)
     };
     const auto values = [&](int step) {
         const QVariant momento = random(4) == 0 ? QVariant()
-                                                : QVariant(QDateTime(QDate(2023, 1, 1).addDays(random(365)),
+                                                : QVariant(WallClock(QDate(2023, 1, 1).addDays(random(365)),
                                                                      QTime(random(24), 0)));
         return QVariantList{random(3) == 0 ? QStringLiteral("único %1").arg(step)
                                            : QStringLiteral("comum %1").arg(random(5)),
@@ -346,7 +347,7 @@ TEST(ClientDataSet, SerialsOutsideTheCalendarAreNoDates)
     t.Append();
     t.FieldByName("SERIAL")->SetAsFloat(45000.5);
     t.FieldByName("DIA")->SetAsFloat(45000.5);
-    EXPECT_EQ(t.FieldByName("SERIAL")->AsDateTime(), QDateTime(QDate(2023, 3, 15), QTime(12, 0)));
+    EXPECT_EQ(t.FieldByName("SERIAL")->AsDateTime(), WallClock(QDate(2023, 3, 15), QTime(12, 0)));
     EXPECT_EQ(t.FieldByName("DIA")->AsDate(), QDate(2023, 3, 15));
     t.FieldByName("DIA")->SetAsString(" 01.02.2023 ");
     EXPECT_EQ(t.FieldByName("DIA")->AsDate(), QDate(2023, 2, 1));
@@ -364,5 +365,71 @@ TEST(ClientDataSet, SerialsOutsideTheCalendarAreNoDates)
             EXPECT_TRUE(e.Message().contains("for field 'DIA'")) << e.what();
         }
         EXPECT_EQ(t.FieldByName("DIA")->AsDate(), QDate(2023, 2, 1)) << serial;
+    }
+}
+
+// A work table's fields take each value exactly, in any time zone, or refuse it naming the field:
+// amounts written as text or as large whole numbers keep every digit, a day or moment that local time skips is kept and
+// printed, and a date that is no date is not stored as one.
+TEST(ClientDataSet, FieldsTakeValuesExactlyOrRefuseThem)
+{
+    const test::LocalTimeZone saoPaulo("America/Sao_Paulo");
+    const QDate gap(2018, 11, 4);
+    ClientDataSet t("cdsTrab");
+    t.AddFieldDef("VALOR", FieldType::Currency);
+    t.AddFieldDef("FINO", FieldType::BCD, 2);
+    t.AddFieldDef("MOMENTO", FieldType::DateTime);
+    t.AddFieldDef("DIA", FieldType::Date);
+    t.AddFieldDef("BYTES", FieldType::Bytes, 4);
+    t.AddFieldDef("QTD", FieldType::Integer);
+    t.AddFieldDef("GRANDE", FieldType::LargeInt);
+    t.CreateDataSet();
+    t.Append();
+    struct Case {
+        const char* field;
+        QVariant value;
+        const char* text;  // AsString; empty: refused
+    };
+    const Case cases[] = {
+        {"VALOR", QString("922337203685477,5807"), "922337203685477,5807"},
+        {"FINO", QString("1234567890123456,78"), "1234567890123456,78"},
+        {"FINO", QString("-0,005"), "-0,01"},
+        {"MOMENTO", QDateTime(gap, QTime(0, 0)), "04/11/2018"},
+        {"MOMENTO", QDateTime(gap, QTime(0, 30)), "04/11/2018 00:30:00"},
+        {"MOMENTO", gap, "04/11/2018"},
+        {"MOMENTO", 43408.0, "04/11/2018"},
+        {"MOMENTO", QString("04.11.2018"), "04/11/2018"},
+        {"DIA", QDateTime(gap, QTime(0, 0)), "04/11/2018"},
+        {"BYTES", QByteArray("\x00\xFF", 2), "00FF"},
+        {"FINO", qulonglong(9007199254740993ULL), "9007199254740993"},
+        {"GRANDE", qulonglong(9007199254740993ULL), "9007199254740993"},
+        {"QTD", qlonglong(-2147483648LL), "-2147483648"},
+        {"VALOR", QString("1.234,5"), ""},
+        {"FINO", QString("92233720368547758,08"), ""},
+        {"MOMENTO", QDateTime(), ""},
+        {"DIA", QDate(), ""},
+        {"QTD", qlonglong(2147483648LL), ""},
+        {"GRANDE", qulonglong(9223372036854775808ULL), ""},
+        {"FINO", qulonglong(9223372036854775808ULL), ""},
+    };
+    for (const Case& c : cases) {
+        Field* f = t.FieldByName(c.field);
+        f->Clear();
+        try {
+            f->SetValue(c.value);
+            EXPECT_TRUE(*c.text) << "accepted " << c.field << ' ' << c.value.toString().toStdString();
+        } catch (const rtl::Exception& e) {
+            EXPECT_FALSE(*c.text) << e.what();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("\"%1\"").arg(c.field)) ||
+                        e.Message().contains(QStringLiteral("'%1'").arg(c.field)))
+                << e.what();
+            EXPECT_TRUE(f->IsNull()) << c.field;
+            continue;
+        }
+        EXPECT_EQ(f->AsString().toStdString(), c.text) << c.field;
+        if (f->DataType() == FieldType::DateTime) {
+            EXPECT_TRUE(f->AsDateTime().isValid());
+            EXPECT_EQ(f->AsDateTime().date(), gap);
+        }
     }
 }

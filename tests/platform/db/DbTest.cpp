@@ -4,10 +4,14 @@
 #include "platform/db/Firebird.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/Convert.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+#include <limits>
 #include <memory>
 
 using namespace db;
@@ -77,7 +81,7 @@ TEST_F(DbTest, ReadsEveryTypeWithExactValues)
     EXPECT_DOUBLE_EQ(q.FieldByName("TAXA")->AsFloat(), 0.125);
     EXPECT_EQ(q.FieldByName("DIA")->AsDateTime().date(), QDate(2023, 12, 31));
     EXPECT_EQ(q.FieldByName("DIA")->AsString(), "31/12/2023");
-    EXPECT_EQ(q.FieldByName("MOMENTO")->AsDateTime(), QDateTime(QDate(2023, 2, 1), QTime(10, 20, 30)));
+    EXPECT_EQ(q.FieldByName("MOMENTO")->AsDateTime(), WallClock(QDate(2023, 2, 1), QTime(10, 20, 30)));
     EXPECT_EQ(q.FieldByName("OBS")->DataType(), FieldType::Memo);
     EXPECT_EQ(q.FieldByName("OBS")->AsString(), QString::fromUtf8("Ação — coração"));
     q.Next();
@@ -120,6 +124,183 @@ TEST_F(DbTest, DateTextsAreBoundAsDatesWhereTheServerExpectsThem)
     q.Close();
     q.SetParam("D", "32.12.2023");
     EXPECT_THROW(q.Open(), rtl::EConvertError);
+}
+
+// Each value bound to a parameter is stored and read back as isql shows it, under a time zone whose
+// clocks skipped midnight (São Paulo, 4 November 2018 and 15 October 2017), or the call is refused
+// with an error that names the parameter, and nothing is stored.
+TEST_F(DbTest, ValuesGoInAndComeOutAsIsqlShowsThem)
+{
+    const test::LocalTimeZone saoPaulo("America/Sao_Paulo");
+    ASSERT_FALSE(QDateTime(QDate(2018, 11, 4), QTime(0, 0)).isValid()) << "no daylight-saving gap at this midnight";
+    ExecuteScript(conn, R"(
+CREATE TABLE CONV (ID INTEGER NOT NULL PRIMARY KEY, N2 NUMERIC(18,2), N3 NUMERIC(15,3), BI BIGINT,
+  DP DOUBLE PRECISION, FL FLOAT, BO BOOLEAN, OC CHAR(4) CHARACTER SET OCTETS,
+  VO VARCHAR(8) CHARACTER SET OCTETS, TS TIMESTAMP, DT DATE, TM TIME);
+)");
+    const QDate gap(2018, 11, 4);
+    struct Case {
+        const char* column;
+        QVariant bound;
+        const char* isql;  // as isql shows it (SET LIST ON); empty: refused
+        QVariant read;     // the stored form read back (exact numbers: their whole number of units)
+        const char* text;  // AsString (regional settings), or the refusal's message
+    };
+    const Case cases[] = {
+        {"BI", QString("9007199254740993"), "9007199254740993", qlonglong(9007199254740993LL), "9007199254740993"},
+        {"BI", qulonglong(9007199254740993ULL), "9007199254740993", qlonglong(9007199254740993LL), "9007199254740993"},
+        {"N2", QString(" 1234567890123456.78"), "1234567890123456.78", qlonglong(123456789012345678LL),
+         "1234567890123456,78"},
+        {"N2", QString("-92233720368547758.07"), "-92233720368547758.07", qlonglong(-9223372036854775807LL),
+         "-92233720368547758,07"},
+        {"N2", QString("-92233720368547758.08"), "-92233720368547758.08", qlonglong(std::numeric_limits<qint64>::min()),
+         "-92233720368547758,08"},
+        // a comma is the regional decimal separator, never a thousands one; halves round away from zero
+        {"N3", QString("1,234"), "1.234", qlonglong(1234), "1,234"},
+        {"DP", QString("1,234"), "1.234000000000000", 1.234, "1,234"},
+        {"N2", QString("0,005"), "0.01", qlonglong(1), "0,01"},
+        {"N2", QString("-0.125"), "-0.13", qlonglong(-13), "-0,13"},
+        {"N3", QString("15E-2"), "0.150", qlonglong(150), "0,15"},
+        {"N2", 1234.5, "1234.50", qlonglong(123450), "1234,5"},
+        {"FL", -3.4e38, "-3.4e+38", -3.4e38, "-3,4e+38"},
+        {"FL", QString("0,1"), "0.1", 0.1, "0,1"},
+        {"BO", true, "<true>", true, "True"},
+        {"BO", QString("false"), "<false>", false, "False"},
+        {"BO", QVariant(), "<null>", QVariant(), ""},
+        {"OC", QByteArray("\x00\xFF\x41\x42", 4), "00FF4142", QByteArray("\x00\xFF\x41\x42", 4), "00FF4142"},
+        {"VO", QByteArray("\xC3\x28"), "C328", QByteArray("\xC3\x28"), "C328"},
+        // midnights local time skipped: bound as local values, as texts and as days
+        {"TS", QDateTime(gap, QTime(0, 0)), "2018-11-04 00:00:00.0000", WallClock(gap, QTime(0, 0)), "04/11/2018"},
+        {"TS", QString("04.11.2018 00:30:00"), "2018-11-04 00:30:00.0000", WallClock(gap, QTime(0, 30)),
+         "04/11/2018 00:30:00"},
+        {"TS", QDate(2017, 10, 15), "2017-10-15 00:00:00.0000", WallClock(QDate(2017, 10, 15), QTime(0, 0)),
+         "15/10/2017"},
+        {"TS", WallClock(QDate(2018, 2, 17), QTime(23, 30)), "2018-02-17 23:30:00.0000",
+         WallClock(QDate(2018, 2, 17), QTime(23, 30)), "17/02/2018 23:30:00"},
+        {"DT", QDate(2018, 11, 4), "2018-11-04", QDate(2018, 11, 4), "04/11/2018"},
+        {"TM", QTime(23, 59, 59, 999), "23:59:59.9990", QTime(23, 59, 59, 999), "23:59:59"},
+        // refused, naming the parameter
+        {"TS", QDate(), "", {}, "O parâmetro \"V\" recebeu uma data inválida."},
+        {"TS", QDateTime(), "", {}, "O parâmetro \"V\" recebeu uma data inválida."},
+        {"DT", QDate(2023, 2, 30), "", {}, "O parâmetro \"V\" recebeu uma data inválida."},
+        {"DT", 45000, "", {}, "O valor \"45000\" do parâmetro \"V\" não é uma data."},
+        {"TM", 5, "", {}, "O valor \"5\" do parâmetro \"V\" não é uma hora."},
+        {"N3", QString("1.234,5"), "", {},
+         "O valor \"1.234,5\" do parâmetro \"V\" não é um número (escreva-o sem separador de milhares)."},
+        {"DP", QString("1,234.5"), "", {},
+         "O valor \"1,234.5\" do parâmetro \"V\" não é um número (escreva-o sem separador de milhares)."},
+        {"N2", QString("-92233720368547758.09"), "", {},
+         "O valor \"-92233720368547758.09\" do parâmetro \"V\" está fora da faixa que o parâmetro aceita."},
+        {"N2", 1e17, "", {}, "O valor \"1e+17\" do parâmetro \"V\" está fora da faixa que o parâmetro aceita."},
+        {"BI", qulonglong(9223372036854775808ULL), "", {},
+         "O valor \"9223372036854775808\" do parâmetro \"V\" está fora da faixa que o parâmetro aceita."},
+        {"DP", QDate(2023, 1, 1), "", {}, "O valor \"2023-01-01\" do parâmetro \"V\" não é um número."},
+        {"BO", QString("talvez"), "", {}, "O valor \"talvez\" do parâmetro \"V\" não é um valor lógico."},
+    };
+    const int n = int(std::size(cases));
+    SqlQuery q(&conn, "q");
+    for (int i = 0; i < n; ++i) {
+        const Case& c = cases[i];
+        q.SetSQL(QStringLiteral("INSERT INTO CONV (ID, %1) VALUES (:ID, :V)").arg(c.column));
+        q.SetParam("ID", i);
+        q.SetParam("V", c.bound);
+        try {
+            const int rows = q.ExecSQL();
+            if (*c.isql)
+                EXPECT_EQ(rows, 1) << i;
+            else
+                ADD_FAILURE() << "accepted case " << i;
+        } catch (const rtl::Exception& e) {
+            if (*c.isql) {
+                ADD_FAILURE() << "refused case " << i << ": " << e.what();
+            } else {
+                EXPECT_STREQ(e.ClassName(), "EConvertError") << i;
+                EXPECT_EQ(e.Message().toStdString(), c.text) << i;
+            }
+        }
+    }
+
+    // what the database holds, as isql shows it
+    conn.Close();
+    QFile script(dir.filePath("ler.sql"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("SET LIST ON;\n");
+    for (int i = 0; i < n; ++i)
+        script.write(QStringLiteral("SELECT COALESCE((SELECT 'S' FROM CONV WHERE ID = %1), 'N') AS EXISTE, %2 AS V "
+                                    "FROM RDB$DATABASE LEFT JOIN CONV ON ID = %1;\n")
+                         .arg(i)
+                         .arg(cases[i].column)
+                         .toUtf8());
+    script.close();
+    const test::Exit isql = test::Execute(
+        "isql-fb", {"-q", "-user", test::kUser, "-password", test::kPassword, "-i", script.fileName(), path});
+    ASSERT_EQ(isql.code, 0) << qPrintable(isql.err);
+    QStringList existe, shown;
+    for (const QString& line : isql.out.split(u'\n')) {
+        const QRegularExpressionMatch m = QRegularExpression("^(EXISTE|V)\\s+(.*)$").match(line);
+        if (m.hasMatch())
+            (m.captured(1) == "V" ? shown : existe) << m.captured(2).trimmed();
+    }
+    ASSERT_EQ(shown.size(), n) << qPrintable(isql.out);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(existe[i].toStdString(), *cases[i].isql ? "S" : "N") << i;
+        if (*cases[i].isql) {
+            EXPECT_EQ(shown[i].toStdString(), cases[i].isql) << i;
+        }
+    }
+
+    // and read back by this layer
+    test::Connect(conn, path);
+    for (int i = 0; i < n; ++i) {
+        const Case& c = cases[i];
+        if (!*c.isql)
+            continue;
+        q.SetSQL(QStringLiteral("SELECT %1 FROM CONV WHERE ID = :ID").arg(c.column));
+        q.SetParam("ID", i);
+        q.Open();
+        const Field* f = q.Fields(0);
+        EXPECT_EQ(f->RawValue(), c.read) << i << ": " << f->AsString().toStdString();
+        EXPECT_EQ(f->RawValue().metaType(), c.read.metaType()) << i;
+        EXPECT_EQ(f->AsString().toStdString(), c.text) << i;
+        q.Close();
+    }
+
+    // the columns' kinds; a value read finds its row again, as a parameter and in a client dataset
+    q.SetSQL("SELECT BO, OC, TS FROM CONV WHERE ID = 18");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("BO")->DataType(), FieldType::Boolean);
+    EXPECT_FALSE(q.FieldByName("BO")->Required());
+    EXPECT_EQ(q.FieldByName("OC")->DataType(), FieldType::Bytes);
+    EXPECT_EQ(q.FieldByName("OC")->Size(), 4);
+    const QVariant midnight = q.FieldByName("TS")->Value();
+    EXPECT_TRUE(midnight.toDateTime().isValid());
+    EXPECT_EQ(rtl::DateTimeToSerial(q.FieldByName("TS")->AsDateTime()), 43408.0);
+    q.Close();
+    q.SetSQL("SELECT ID FROM CONV WHERE TS = :TS OR OC = :OC ORDER BY ID");
+    q.SetParam("TS", midnight);
+    q.SetParam("OC", QByteArray("\x00\xFF\x41\x42", 4));
+    const DataPacket found = q.FetchAll();
+    ASSERT_EQ(found.RecordCount(), 2);
+    EXPECT_EQ((*found.rows)[0][0], QVariant(16));
+    EXPECT_EQ((*found.rows)[1][0], QVariant(18));
+    ClientDataSet cds("cds");
+    cds.SetConnection(&conn);
+    cds.CommandText = "SELECT ID, TS, OC FROM CONV ORDER BY ID";
+    cds.Open();
+    EXPECT_TRUE(cds.Locate("TS", QDateTime(gap, QTime(0, 30))));
+    EXPECT_EQ(cds.FieldByName("ID")->AsInteger(), 19);
+    EXPECT_TRUE(cds.Locate("OC", QByteArray("\x00\xFF\x41\x42", 4)));
+    EXPECT_EQ(cds.FieldByName("ID")->AsInteger(), 16);
+
+    // a column of a kind this layer does not read is refused by name, not read as nulls
+    ExecuteScript(conn, "CREATE TABLE VETOR (ID INTEGER, A INTEGER[3]); INSERT INTO VETOR (ID) VALUES (1);");
+    q.SetSQL("SELECT ID, A FROM VETOR");
+    try {
+        q.Open();
+        ADD_FAILURE() << "an array read";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message().toStdString(), "q: A coluna \"A\" é de um tipo que não pode ser lido.");
+    }
 }
 
 TEST_F(DbTest, SelectableProcedureAndExecutedStatements)
