@@ -265,7 +265,7 @@ QString ProblemaConfiguracao(const ini::IniFile& veld)
                 return arquivo(procurado.dir().filePath(p), "é uma pasta.");
         return veld.Error().isEmpty() ? arquivo(veld.FileName(), "não existe.") : veld.Error();
     }
-    if (veld.Data().trimmed().isEmpty())
+    if (veld.Blank())
         return arquivo(veld.FileName(), "está vazio.");
     if (!veld.SectionExists(QStringLiteral("VELD")))
         return arquivo(veld.FileName(), "não tem a seção [VELD].");

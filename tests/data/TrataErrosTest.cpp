@@ -161,6 +161,36 @@ TEST(StatusConexao, TrueForAnOpenableDatabaseFalseOtherwise)
     SetProgramFolder(QString());
 }
 
+// The configuration saved as UTF-16 (Notepad's "Unicode"), as Windows' own INI routines read it.
+TEST(StatusConexao, AConfigurationSavedAsUtf16IsRead)
+{
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        test::Installation inst;
+        SetProgramFolder(inst.programFolder());
+        QString text = test::ReadText(inst.iniPath());
+        text.replace("\n", "\r\n");
+        {
+            QFile f(inst.iniPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(test::Utf16File(text, big));
+        }
+        const ini::IniFile veld = LerVeldIni();
+        EXPECT_EQ(ProblemaConfiguracao(veld), "");
+        QString causa;
+        EXPECT_TRUE(StatusConexao("VELD2023.FDB", "D", veld, &causa)) << qPrintable(causa);
+        EXPECT_TRUE(StatusConexao("ZUQ_PCASP.FDB", "TD", veld, &causa)) << qPrintable(causa);
+        {
+            QFile f(inst.iniPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(test::Utf16File("\r\n", big));
+        }
+        EXPECT_EQ(ProblemaConfiguracao(LerVeldIni()),
+                  QString::fromUtf8("O arquivo de configuração \"%1\" está vazio.").arg(inst.iniPath()));
+    }
+    SetProgramFolder(QString());
+}
+
 // What the process writes to standard error while `f` runs.
 QString standardErrorOf(const std::function<void()>& f)
 {
