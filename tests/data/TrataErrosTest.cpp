@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -292,6 +293,49 @@ TEST(StatusConexao, AFailedTestSaysWhyInPortuguese)
         EXPECT_FALSE(StatusConexao("VELD2022.FDB", "DA", LerVeldIni(), &causa));
         EXPECT_EQ(causa.toStdString(), c.cause(inst).toStdString());
     }
+    SetProgramFolder(QString());
+}
+
+// A database the engine can only read: on a disk mounted read-only (a bind mount of its folder),
+// opened by the embedded engine and by a server.
+TEST(StatusConexao, ADatabaseOnlyReadSaysWhatToDo)
+{
+    test::Installation inst;
+    const QString folder = QFileInfo(inst.accountingDatabase()).path();
+    struct ReadOnlyMount {
+        QString folder;
+        bool mounted = false;
+        ~ReadOnlyMount()
+        {
+            if (mounted)
+                test::Run("umount", {folder});
+        }
+    } mount{folder};
+    if (test::Run("mount", {"--bind", folder, folder}) != 0)
+        GTEST_SKIP() << "no mounts here";
+    mount.mounted = true;
+    ASSERT_EQ(test::Run("mount", {"-o", "remount,bind,ro", folder}), 0);
+    SetProgramFolder(inst.programFolder());
+    QString causa;
+    EXPECT_FALSE(StatusConexao("VELD2023.FDB", "D", LerVeldIni(), &causa));
+    EXPECT_EQ(causa.toStdString(),
+              QString::fromUtf8("O banco de dados \"%1\" está num disco montado só para leitura, e o sistema precisa "
+                                "também gravar nele. Peça ao administrador do computador que o monte para leitura e "
+                                "escrita.")
+                  .arg(inst.accountingDatabase())
+                  .toStdString());
+
+    test::PrivateServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.output());
+    inst.setKey("Servidor", QStringLiteral("localhost/%1").arg(server.port()));
+    EXPECT_FALSE(StatusConexao("VELD2023.FDB", "D", LerVeldIni(), &causa));
+    EXPECT_EQ(
+        causa.toStdString(),
+        QString::fromUtf8("O Firebird do servidor só pode ler o banco de dados \"%1\", e o sistema precisa também "
+                          "gravar nele. Peça ao administrador do servidor que dê ao Firebird permissão de escrita "
+                          "no arquivo.")
+            .arg(server.database(inst.accountingDatabase()))
+            .toStdString());
     SetProgramFolder(QString());
 }
 
