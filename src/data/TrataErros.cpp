@@ -2,6 +2,7 @@
 
 #include "errors/uAppException.h"
 #include "platform/db/Attach.h"
+#include "platform/db/Firebird.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Convert.h"
@@ -15,7 +16,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <grp.h>
 #include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -265,12 +271,94 @@ QString ProblemaConfiguracao(const ini::IniFile& veld)
                 return arquivo(procurado.dir().filePath(p), "é uma pasta.");
         return veld.Error().isEmpty() ? arquivo(veld.FileName(), "não existe.") : veld.Error();
     }
-    if (veld.Data().trimmed().isEmpty())
+    if (veld.Blank())
         return arquivo(veld.FileName(), "está vazio.");
     if (!veld.SectionExists(QStringLiteral("VELD")))
         return arquivo(veld.FileName(), "não tem a seção [VELD].");
     return QString();
 }
+
+namespace {
+
+// The name of the user the program runs as.
+QString usuario()
+{
+    if (const passwd* pw = ::getpwuid(::geteuid()))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(::geteuid());
+}
+
+// The embedded engine's lock folder, or a file in it, that keeps the user from opening any local
+// database, in Portuguese with what the administrator can do; empty when the server's message on
+// `database` is about something else. `negado`: the message says permission was denied.
+QString causaPastaDeTravas(const QString& database, const QString& m, bool negado)
+{
+    const QString pasta = db::EngineLockFolder();
+    const QString quem = usuario();
+    const QString precisa =
+        QStringLiteral("de que o Firebird precisa para abrir qualquer banco de dados neste computador");
+    // made when missing, in a folder where the user may not create it
+    if (m.contains(QLatin1String("Can not access lock files directory"), Qt::CaseInsensitive))
+        return QStringLiteral("A pasta de travas \"%1\", %2, não existe e o usuário \"%3\" não pode criá-la. Peça ao "
+                              "administrador do computador que crie a pasta com permissão de leitura e escrita para o "
+                              "usuário.")
+            .arg(pasta, precisa, quem);
+    // the folder itself (its name, with or without the separator), or one of its files
+    const QString semBarra = pasta.left(pasta.size() - 1);
+    const qsizetype at = semBarra.isEmpty() ? -1 : m.indexOf(semBarra);
+    if (!negado || at < 0)
+        return QString();
+    qsizetype end = at + semBarra.size();
+    while (end < m.size() && m[end] != u'"' && m[end] != u'\n')
+        ++end;
+    const QString item = m.mid(at, end - at);
+    if (item == database)
+        return QString();
+    const bool isPasta = item == semBarra || item == pasta;
+    const QString onde = isPasta ? QStringLiteral("na pasta") : QStringLiteral("no arquivo");
+    const QString texto = isPasta
+        ? QStringLiteral("Sem permissão na pasta de travas \"%1\", %2.").arg(pasta, precisa)
+        : QStringLiteral("Sem permissão no arquivo \"%1\" da pasta de travas \"%2\", %3.").arg(item, pasta, precisa);
+    // The group that may use it: the user joins it (a group that must be given all of read, write
+    // and, for the folder, search; never the system's own).
+    QString grupo;
+    struct stat st {};
+    const mode_t needed = isPasta ? 070 : 060;
+    if (::stat(QFile::encodeName(item).constData(), &st) == 0 && st.st_gid != 0 && (st.st_mode & needed) == needed)
+        if (const group* g = ::getgrgid(st.st_gid))
+            grupo = QString::fromLocal8Bit(g->gr_name);
+    if (!grupo.isEmpty())
+        return texto +
+            QStringLiteral(" Peça ao administrador do computador que inclua o usuário \"%1\" no grupo \"%2\" "
+                           "(o grupo %3; vale depois que o usuário entrar de novo no computador) ou que lhe dê "
+                           "permissão de leitura e escrita %4.")
+                .arg(quem, grupo, isPasta ? QStringLiteral("da pasta") : QStringLiteral("do arquivo"), onde);
+    return texto +
+        QStringLiteral(" Peça ao administrador do computador que dê ao usuário \"%1\" permissão de leitura e "
+                       "escrita %2.")
+            .arg(quem, onde);
+}
+
+// A database the engine could open for reading only.
+QString soLeitura(const QString& database, bool local)
+{
+    const QString precisa = QStringLiteral("e o sistema precisa também gravar nele");
+    if (!local)
+        return QStringLiteral(
+                   "O Firebird do servidor só pode ler o banco de dados \"%1\", %2. Peça ao administrador do "
+                   "servidor que dê ao Firebird permissão de escrita no arquivo.")
+            .arg(database, precisa);
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(database).constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
+        return QStringLiteral("O banco de dados \"%1\" está num disco montado só para leitura, %2. Peça ao "
+                              "administrador do computador que o monte para leitura e escrita.")
+            .arg(database, precisa);
+    return QStringLiteral("O usuário \"%1\" só pode ler o banco de dados \"%2\", %3. Peça ao administrador do "
+                          "computador que dê ao usuário permissão de escrita no arquivo.")
+        .arg(usuario(), database, precisa);
+}
+
+}  // namespace
 
 QString CausaFalhaConexao(const QString& database, const QString& serverMessage)
 {
@@ -290,6 +378,13 @@ QString CausaFalhaConexao(const QString& database, const QString& serverMessage)
     }
     if (has("Database already opened with engine instance") || has("\"lock\" operation"))
         return banco + QStringLiteral("está em uso por outro programa.");
+    if (local) {
+        const QString travas = causaPastaDeTravas(database, m, system(EACCES, "Permission denied"));
+        if (!travas.isEmpty())
+            return travas;
+    }
+    if (has("no permission for read-write access to database"))
+        return soLeitura(database, local);
     if (system(EACCES, "Permission denied"))
         return QStringLiteral("Sem permissão para abrir o banco de dados \"%1\".").arg(database);
     if (system(ENOENT, "No such file or directory"))

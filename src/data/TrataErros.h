@@ -26,8 +26,10 @@ bool StatusConexao(const QString& Caminho, const QString& Tipo, const ini::IniFi
 // nothing does.
 QString ProblemaConfiguracao(const ini::IniFile& veld);
 // Why a database could not be opened, in Portuguese, from the server's message on `database`:
-// missing, in use by another program, no permission, the server not answering in time or refusing
-// the connection, ... An unknown message is given as the server wrote it.
+// missing, in use by another program, no permission, only readable, the embedded engine's lock
+// folder out of the user's reach (naming it and what the administrator can do), the server not
+// answering in time or refusing the connection, ... An unknown message is given as the server
+// wrote it.
 QString CausaFalhaConexao(const QString& database, const QString& serverMessage);
 QString GetEnvVarValue(const QString& VarName);
 // The program file's name without folder and extension, lower case ("quorvex23").

@@ -468,10 +468,17 @@ TEST_F(AnalyticsTest, FirstUseKeepsEveryOtherByteOfTheConfiguration)
                                    "Caminho_Base_Dados=C:\\VELD_8\\ \\\r\n  DADOS\\\r\nlinha sem igual\r\n"
                                    "TERMINAL_SERVICES=N # por m\xe1quina\r\n# fim\r\n";
     const QByteArray windows(kWindows, sizeof kWindows - 1);
+    // saved by Notepad as "Unicode"
+    const QString notepad =
+        QString::fromUtf8("; VELD 8\r\n[VELD]\r\nano=2023\r\nCaminho_Base_Dados=C:\\VELD_8\\São José\\"
+                          "\r\n\r\n[Analytics]\r\npais=Brasil\r\n");
+    const QString added = "cidade=\r\nestado=\r\nfirst_open=N\r\n";
     const struct {
         QByteArray before, after;
     } cases[] = {
         {windows, windows + "\r\n[analytics]\r\ncidade=\r\nestado=\r\npais=Brasil\r\nfirst_open=N\r\n"},
+        {test::Utf16File(notepad), test::Utf16File(notepad + added)},
+        {test::Utf16File(notepad, true), test::Utf16File(notepad + added, true)},
         {"[VELD]\nano=2023\n\n[Analytics]\n  pais = Brasil\n\n; outro\n[outro]\nx=1",
          "[VELD]\nano=2023\n\n[Analytics]\n  pais = Brasil\ncidade=\nestado=\nfirst_open=N\n\n; outro\n[outro]\nx=1"},
     };
@@ -480,7 +487,7 @@ TEST_F(AnalyticsTest, FirstUseKeepsEveryOtherByteOfTheConfiguration)
         const IGoogleAnalyticsPtr first = TGoogleAnalytics::New(kTid, "fulano");
         QFile f(VeldIniPath());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), c.after);
+        EXPECT_EQ(f.readAll().toHex().toStdString(), c.after.toHex().toStdString());
     }
 }
 

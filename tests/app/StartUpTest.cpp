@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <grp.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,8 +83,33 @@ void hold(Holder& h, const QString& program, const QStringList& args, const QStr
     ASSERT_TRUE(holdsOpen(h.process->processId(), database)) << h.process->readAll().constData();
 }
 
+// Lets another user reach the program, its configuration and the accounting database, which it may
+// then open with `databaseMode`.
+void openTo(const test::Installation& inst, mode_t databaseMode)
+{
+    for (QString d = inst.programFolder(); d.size() > 1 && d != "/tmp"; d = QFileInfo(d).path())
+        ::chmod(QFile::encodeName(d).constData(), 0755);
+    ::chmod(QFile::encodeName(inst.iniPath()).constData(), 0644);
+    ::chmod(QFile::encodeName(inst.accountingDatabase()).constData(), databaseMode);
+}
+
+// A group other users are not in, that the Firebird package gives its lock folder.
+gid_t lockGroup(QString& name)
+{
+    const group* g = ::getgrnam("firebird");
+    if (!g)
+        g = ::getgrnam("daemon");
+    name = QString::fromLocal8Bit(g->gr_name);
+    return g->gr_gid;
+}
+
 TEST(StartUp, AFailedStartSaysWhyOnceAndEndsWithAFailureStatus)
 {
+    QString groupName;
+    const gid_t lockGid = lockGroup(groupName);
+    const QString lockSays = QString::fromUtf8(", de que o Firebird precisa para abrir qualquer banco de dados neste "
+                                               "computador. Peça ao administrador do computador que ");
+    QString locks;  // the embedded engine's lock folder of a case run as another user
     const test::LoopbackSocket silent(test::LoopbackSocket::Full);
     ASSERT_NE(silent.port(), 0);
     struct Case {
@@ -140,13 +167,54 @@ TEST(StartUp, AFailedStartSaysWhyOnceAndEndsWithAFailureStatus)
         {"the database not readable by the user",
          [](test::Installation& inst, Holder&, QString& user) {
              // the user reaches the program and its configuration, not the database's contents
-             for (QString d = inst.programFolder(); d.size() > 1 && d != "/tmp"; d = QFileInfo(d).path())
-                 ::chmod(QFile::encodeName(d).constData(), 0755);
-             ::chmod(QFile::encodeName(inst.iniPath()).constData(), 0644);
-             ::chmod(QFile::encodeName(inst.accountingDatabase()).constData(), 0600);
+             openTo(inst, 0600);
              user = "nobody";
              return QString::fromUtf8("Sem permissão para abrir o banco de dados \"%1\".")
                  .arg(inst.accountingDatabase());
+         }},
+        {"the database only readable by the user",
+         [](test::Installation& inst, Holder&, QString& user) {
+             openTo(inst, 0644);
+             user = "nobody";
+             return QString::fromUtf8("O usuário \"nobody\" só pode ler o banco de dados \"%1\", e o sistema precisa "
+                                      "também gravar nele. Peça ao administrador do computador que dê ao usuário "
+                                      "permissão de escrita no arquivo.")
+                 .arg(inst.accountingDatabase());
+         }},
+        // as Debian's Firebird package leaves its lock folder: its group's, which the user is not in
+        {"the lock folder not usable by the user",
+         [&](test::Installation& inst, Holder&, QString& user) {
+             openTo(inst, 0666);
+             ::chown(QFile::encodeName(locks).constData(), 0, lockGid);
+             ::chmod(QFile::encodeName(locks).constData(), 0770);
+             user = "nobody";
+             return QString::fromUtf8("Sem permissão na pasta de travas \"%1/\"").arg(locks) + lockSays +
+                 QString::fromUtf8("inclua o usuário \"nobody\" no grupo \"%1\" (o grupo da pasta; vale depois que o "
+                                   "usuário entrar de novo no computador) ou que lhe dê permissão de leitura e escrita "
+                                   "na pasta.")
+                     .arg(groupName);
+         }},
+        {"a lock file of another user",
+         [&](test::Installation& inst, Holder&, QString& user) {
+             openTo(inst, 0666);
+             const QString file = locks + "/fb_init";
+             write(file, QByteArray());
+             ::chmod(QFile::encodeName(file).constData(), 0600);
+             user = "nobody";
+             return QString::fromUtf8("Sem permissão no arquivo \"%1\" da pasta de travas \"%2/\"").arg(file, locks) +
+                 lockSays + QString::fromUtf8("dê ao usuário \"nobody\" permissão de leitura e escrita no arquivo.");
+         }},
+        {"the lock folder missing where the user may not make it",
+         [&](test::Installation& inst, Holder&, QString& user) {
+             openTo(inst, 0666);
+             ::chmod(QFile::encodeName(locks).constData(), 0755);
+             locks += "/firebird";
+             user = "nobody";
+             return QString::fromUtf8("A pasta de travas \"%1/\", de que o Firebird precisa para abrir qualquer banco "
+                                      "de dados neste computador, não existe e o usuário \"nobody\" não pode criá-la. "
+                                      "Peça ao administrador do computador que crie a pasta com permissão de leitura e "
+                                      "escrita para o usuário.")
+                 .arg(locks);
          }},
         {"the server not answering",
          [&silent](test::Installation& inst, Holder&, QString&) {
@@ -160,16 +228,17 @@ TEST(StartUp, AFailedStartSaysWhyOnceAndEndsWithAFailureStatus)
         test::Installation inst;
         Holder holder;
         QString user;
+        // another user gets embedded-engine lock files of its own
+        QTemporaryDir lockFolder;
+        locks = lockFolder.path();
+        ::chmod(QFile::encodeName(locks).constData(), 0777);
         const QString cause = c.prepare(inst, holder, user);
         if (testing::Test::HasFatalFailure())
             return;
         const QString program = test::ProgramIn(inst.programFolder(), RECORDING_PROGRAM);
         ASSERT_FALSE(program.isEmpty());
-        // another user gets embedded-engine lock files of its own
-        QTemporaryDir locks;
-        ::chmod(QFile::encodeName(locks.path()).constData(), 0777);
         const QStringList env =
-            user.isEmpty() ? QStringList{} : QStringList{"FIREBIRD_LOCK=" + locks.path(), "HOME=" + locks.path()};
+            user.isEmpty() ? QStringList{} : QStringList{"FIREBIRD_LOCK=" + locks, "HOME=" + lockFolder.path()};
         QElapsedTimer clock;
         clock.start();
         const test::Exit e = user.isEmpty()

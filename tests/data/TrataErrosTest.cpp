@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -161,6 +162,36 @@ TEST(StatusConexao, TrueForAnOpenableDatabaseFalseOtherwise)
     SetProgramFolder(QString());
 }
 
+// The configuration saved as UTF-16 (Notepad's "Unicode"), as Windows' own INI routines read it.
+TEST(StatusConexao, AConfigurationSavedAsUtf16IsRead)
+{
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        test::Installation inst;
+        SetProgramFolder(inst.programFolder());
+        QString text = test::ReadText(inst.iniPath());
+        text.replace("\n", "\r\n");
+        {
+            QFile f(inst.iniPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(test::Utf16File(text, big));
+        }
+        const ini::IniFile veld = LerVeldIni();
+        EXPECT_EQ(ProblemaConfiguracao(veld), "");
+        QString causa;
+        EXPECT_TRUE(StatusConexao("VELD2023.FDB", "D", veld, &causa)) << qPrintable(causa);
+        EXPECT_TRUE(StatusConexao("ZUQ_PCASP.FDB", "TD", veld, &causa)) << qPrintable(causa);
+        {
+            QFile f(inst.iniPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(test::Utf16File("\r\n", big));
+        }
+        EXPECT_EQ(ProblemaConfiguracao(LerVeldIni()),
+                  QString::fromUtf8("O arquivo de configuração \"%1\" está vazio.").arg(inst.iniPath()));
+    }
+    SetProgramFolder(QString());
+}
+
 // What the process writes to standard error while `f` runs.
 QString standardErrorOf(const std::function<void()>& f)
 {
@@ -262,6 +293,49 @@ TEST(StatusConexao, AFailedTestSaysWhyInPortuguese)
         EXPECT_FALSE(StatusConexao("VELD2022.FDB", "DA", LerVeldIni(), &causa));
         EXPECT_EQ(causa.toStdString(), c.cause(inst).toStdString());
     }
+    SetProgramFolder(QString());
+}
+
+// A database the engine can only read: on a disk mounted read-only (a bind mount of its folder),
+// opened by the embedded engine and by a server.
+TEST(StatusConexao, ADatabaseOnlyReadSaysWhatToDo)
+{
+    test::Installation inst;
+    const QString folder = QFileInfo(inst.accountingDatabase()).path();
+    struct ReadOnlyMount {
+        QString folder;
+        bool mounted = false;
+        ~ReadOnlyMount()
+        {
+            if (mounted)
+                test::Run("umount", {folder});
+        }
+    } mount{folder};
+    if (test::Run("mount", {"--bind", folder, folder}) != 0)
+        GTEST_SKIP() << "no mounts here";
+    mount.mounted = true;
+    ASSERT_EQ(test::Run("mount", {"-o", "remount,bind,ro", folder}), 0);
+    SetProgramFolder(inst.programFolder());
+    QString causa;
+    EXPECT_FALSE(StatusConexao("VELD2023.FDB", "D", LerVeldIni(), &causa));
+    EXPECT_EQ(causa.toStdString(),
+              QString::fromUtf8("O banco de dados \"%1\" está num disco montado só para leitura, e o sistema precisa "
+                                "também gravar nele. Peça ao administrador do computador que o monte para leitura e "
+                                "escrita.")
+                  .arg(inst.accountingDatabase())
+                  .toStdString());
+
+    test::PrivateServer server;
+    ASSERT_TRUE(server.start()) << qPrintable(server.output());
+    inst.setKey("Servidor", QStringLiteral("localhost/%1").arg(server.port()));
+    EXPECT_FALSE(StatusConexao("VELD2023.FDB", "D", LerVeldIni(), &causa));
+    EXPECT_EQ(
+        causa.toStdString(),
+        QString::fromUtf8("O Firebird do servidor só pode ler o banco de dados \"%1\", e o sistema precisa também "
+                          "gravar nele. Peça ao administrador do servidor que dê ao Firebird permissão de escrita "
+                          "no arquivo.")
+            .arg(server.database(inst.accountingDatabase()))
+            .toStdString());
     SetProgramFolder(QString());
 }
 

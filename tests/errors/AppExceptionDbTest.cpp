@@ -4,6 +4,7 @@
 #include "data/BaseDados.h"
 #include "data/TrataErros.h"
 #include "errors/uAppException.h"
+#include "platform/db/ClientLibrary.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Application.h"
@@ -160,6 +161,27 @@ TEST_F(Reconnection, WithTheServerBackTheConnectionIsReopened)
     EXPECT_EQ(rec.messages[0].caption, "Atenção");
     EXPECT_EQ(rec.messages[0].icon, MsgIcon::Information);
     EXPECT_EQ(rec.messages[0].text, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!" + lost.Message());
+    ASSERT_TRUE(module->Conexao.Connected());
+    EXPECT_EQ(entityName(), "PREFEITURA MUNICIPAL DE SANTA AURORA");
+}
+
+// A server killed in the middle of a statement's exchange may leave the client library saying only
+// "request synchronization error" (isc_req_sync): that too is a lost connection, and reconnected.
+TEST_F(Reconnection, ARequestSynchronizationErrorIsALostConnection)
+{
+    ASSERT_TRUE(server.stop());
+    ASSERT_TRUE(server.start()) << qPrintable(server.output());
+    const ISC_STATUS status[] = {isc_arg_gds, isc_req_sync, isc_arg_end};
+    db::ESqlError lost(QString(), 0, false);
+    try {
+        db::RaiseStatus(status);
+    } catch (const db::ESqlError& e) {
+        lost = e;
+    }
+    EXPECT_EQ(lost.Message(), "request synchronization error");
+    EXPECT_NO_THROW(frmAppException->AppException(nullptr, lost));
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0].text.toStdString(), "FALHA DE CONEXÃO. TENTE NOVAMENTE!!request synchronization error");
     ASSERT_TRUE(module->Conexao.Connected());
     EXPECT_EQ(entityName(), "PREFEITURA MUNICIPAL DE SANTA AURORA");
 }

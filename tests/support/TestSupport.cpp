@@ -311,6 +311,18 @@ void BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups)
         ::_exit(2);
 }
 
+QByteArray Utf16File(const QString& text, bool bigEndian)
+{
+    QByteArray out;
+    for (const QChar c : QChar(0xFEFF) + text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
+}
+
 QByteArray AccessList(int owner, int group, int other, const std::vector<uid_t>& readers)
 {
     // version 2, then entries of (tag, permissions, id) in little-endian order, sorted by tag and id

@@ -168,6 +168,10 @@ private:
 // child ends with status 2 when it cannot.
 void BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups = {});
 
+// `text` as a file saved as UTF-16 (Notepad's "Unicode"): the byte-order mark, then the text, in
+// little- or big-endian order.
+QByteArray Utf16File(const QString& text, bool bigEndian = false);
+
 // An access-control list as the kernel keeps it (the value of "system.posix_acl_access"): the
 // permissions (0 to 7) of the owner, the group and the others, and read permission for `readers`.
 QByteArray AccessList(int owner, int group, int other, const std::vector<uid_t>& readers);

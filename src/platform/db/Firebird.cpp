@@ -3,12 +3,17 @@
 #include "platform/db/ClientLibrary.h"
 #include "platform/db/SqlConnection.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <climits>
 #include <ibase.h>
+
+// Exported by the client library, though its header leaves it out: the lock folder it uses.
+extern "C" void gds__prefix_lock(char* result, const char* name);
 
 namespace db {
 
@@ -119,6 +124,17 @@ void ExecuteScript(SqlConnection& connection, const QString& script)
             }
         }
     }
+}
+
+QString EngineLockFolder()
+{
+    // the library's prefix is at most a path long, and the name added to it is empty
+    char folder[2 * PATH_MAX + 2] = {};
+    gds__prefix_lock(folder, "");
+    QString f = QFile::decodeName(folder);
+    if (!f.endsWith(u'/'))
+        f += u'/';
+    return f;
 }
 
 }  // namespace db

@@ -1,5 +1,6 @@
 #pragma once
-// What Qt SQL's driver cannot do: create a database, and run a DDL script (with SET TERM).
+// What Qt SQL's driver cannot do: create a database, run a DDL script (with SET TERM), and say where
+// the embedded engine keeps its lock files.
 
 #include <QString>
 
@@ -16,5 +17,10 @@ void CreateDatabase(const QString& database, const QString& user, const QString&
 // skipping comments; "COMMIT" and "SET ..." client commands are accepted and need nothing.
 // Raises ESqlError naming the statement that failed.
 void ExecuteScript(SqlConnection& connection, const QString& script);
+
+// The folder, ending with "/", in which the embedded engine keeps the lock files of the local
+// databases it opens (FIREBIRD_LOCK, or the client library's own default), as the library gives it.
+// Every user who opens a local database needs to read and write there.
+QString EngineLockFolder();
 
 }  // namespace db

@@ -156,7 +156,12 @@ bool SqlConnection::IsLostConnectionText(const QString& message)
     for (const char* m : markers)
         if (message.contains(QLatin1String(m), Qt::CaseInsensitive))
             return true;
-    return false;
+    // The client library's exchange with a server that died half-way through it (isc_req_sync, seen
+    // with the server killed between a statement's preparation and its next call). Only as the
+    // error itself: under "Dynamic SQL Error" the same words mean a statement used out of turn.
+    return message.section(u'\n', 0, 0)
+               .trimmed()
+               .compare(QLatin1String("request synchronization error"), Qt::CaseInsensitive) == 0;
 }
 
 void RaiseStatus(const ISC_STATUS* status)

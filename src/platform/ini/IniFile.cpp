@@ -272,10 +272,53 @@ IniFile::IniFile(const QString& fileName) : fileName_(fileName)
         adopt(data);
 }
 
+IniFile::Encoding IniFile::encodingOf(const QByteArray& data)
+{
+    if (data.startsWith("\xFF\xFE"))
+        return Encoding::Utf16LE;
+    if (data.startsWith("\xFE\xFF"))
+        return Encoding::Utf16BE;
+    return Encoding::Bytes;
+}
+
+QByteArray IniFile::toText(const QByteArray& data, Encoding encoding)
+{
+    if (encoding == Encoding::Bytes)
+        return data;
+    // code unit by code unit: the mark stays a character, and what is not UTF-16 becomes
+    // replacement characters (so such a file does not come back the same, see write)
+    const bool big = encoding == Encoding::Utf16BE;
+    QString text;
+    text.reserve(data.size() / 2 + 1);
+    const auto* b = reinterpret_cast<const uchar*>(data.constData());
+    for (qsizetype i = 0; i + 1 < data.size(); i += 2)
+        text += QChar(big ? char16_t(b[i] << 8 | b[i + 1]) : char16_t(b[i + 1] << 8 | b[i]));
+    if (data.size() % 2)
+        text += QChar::ReplacementCharacter;
+    return text.toUtf8();
+}
+
+QByteArray IniFile::fromText(const QByteArray& text, Encoding encoding)
+{
+    if (encoding == Encoding::Bytes)
+        return text;
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString units = decode(text);
+    const bool big = encoding == Encoding::Utf16BE;
+    QByteArray data(units.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const char16_t u = units.at(i).unicode();
+        data[2 * i + (big ? 0 : 1)] = char(u >> 8);
+        data[2 * i + (big ? 1 : 0)] = char(u & 0xFF);
+    }
+    return data;
+}
+
 void IniFile::adopt(const QByteArray& data)
 {
     data_ = data;
-    lines_ = parse(data_);
+    text_ = toText(data_, encodingOf(data_));
+    lines_ = parse(text_);
     loaded_ = true;
 }
 
@@ -351,11 +394,11 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
         return fallback;
     const Line& l = lines_[size_t(at)];
     int e = l.end;
-    while (e > l.valueBegin && isBlank(data_.at(e - 1)))
+    while (e > l.valueBegin && isBlank(text_.at(e - 1)))
         --e;
     // as written, a leading U+FEFF too (QString::fromUtf8 would take it for a byte-order mark)
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return decode(QByteArrayView(data_.constData() + l.valueBegin, e - l.valueBegin));
+    return decode(QByteArrayView(text_.constData() + l.valueBegin, e - l.valueBegin));
 }
 
 bool IniFile::SectionExists(const QString& section) const
@@ -369,6 +412,11 @@ bool IniFile::SectionExists(const QString& section) const
 bool IniFile::ValueExists(const QString& section, const QString& key) const
 {
     return findKey(lines_, section, key) >= 0;
+}
+
+bool IniFile::Blank() const
+{
+    return std::all_of(lines_.cbegin(), lines_.cend(), [](const Line& l) { return l.kind == Kind::Blank; });
 }
 
 QStringList IniFile::ReadSection(const QString& section) const
@@ -452,12 +500,18 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     Change change(fileName_);
     change.open();
     const QByteArray& now = change.data();
-    const std::vector<Line> lines = parse(now);
+    const Encoding encoding = encodingOf(now);
+    const QByteArray text = toText(now, encoding);
+    const std::vector<Line> lines = parse(text);
     if (onlyIfMissing && findKey(lines, section, key) >= 0) {
         adopt(now);
         return false;
     }
-    const QByteArray out = edited(now, lines, section, key, value.toUtf8());
+    // Only a file whose every byte comes back as it was is rewritten.
+    if (fromText(text, encoding) != now)
+        throw rtl::Exception(writeFailure(
+            fileName_, QStringLiteral("ele está em UTF-16, mas nem todos os seus bytes formam texto UTF-16 válido")));
+    const QByteArray out = fromText(edited(text, lines, section, key, value.toUtf8()), encoding);
     if (out.size() > MaxSize)
         throw rtl::Exception(writeFailure(fileName_, QStringLiteral("o arquivo passaria de 1 MB e não seria mais lido")));
     if (out != now)

@@ -10,16 +10,22 @@
 // (blanks around both trimmed), lines starting with ";" or "#" are comments, and of a key written
 // twice in a section the first one counts. Any other line is kept and ignored.
 //
+// The text is UTF-8 (or bytes of another 8-bit code page, kept as they are), or UTF-16 in either
+// byte order when the file starts with its byte-order mark (what Windows' own INI routines read, and
+// what Notepad writes as "Unicode"); a UTF-16 file stays UTF-16, with its mark, when written.
+//
 // Writing one key changes that key's line, or adds one to its section (or the section at the end
 // of the file), and keeps every other byte of the file as it was: line ends, a byte-order mark,
-// comments, unknown lines, order, duplicates. The file is read again for each write, under a lock
-// that the program's other copies respect, so that no writer drops the keys of another; the object
-// then holds the file as written. The file stays the same file to everyone: where a new file can
-// have its owner, group, permission bits and access-control lists and it has no other name (hard
-// link), the new content replaces it atomically (temporary file and rename in the same folder);
-// otherwise (a file of another user, a folder without write permission) the file is changed in
-// place, the old bytes kept in memory and put back when any step fails. A file that exists but
-// could not be read is never rewritten, and neither is one the write would take past MaxSize.
+// comments, unknown lines, order, duplicates. A UTF-16 file whose bytes are not all valid UTF-16 (a
+// half character, an unpaired surrogate) is read but never rewritten. The file is read again for
+// each write, under a lock that the program's other copies respect, so that no writer drops the
+// keys of another; the object then holds the file as written. The file stays the same file to
+// everyone: where a new file can have its owner, group, permission bits and access-control lists
+// and it has no other name (hard link), the new content replaces it atomically (temporary file and
+// rename in the same folder); otherwise (a file of another user, a folder without write
+// permission) the file is changed in place, the old bytes kept in memory and put back when any
+// step fails. A file that exists but could not be read is never rewritten, and neither is one the
+// write would take past MaxSize.
 
 #include <QByteArray>
 #include <QString>
@@ -46,6 +52,8 @@ public:
     QString ReadString(const QString& section, const QString& key, const QString& fallback) const;
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
+    // True when the file holds nothing but blank lines (a byte-order mark alone included).
+    bool Blank() const;
     QStringList ReadSection(const QString& section) const;  // the keys of a section, in file order
 
     // Raises rtl::Exception (Portuguese, naming the file and the cause) when the file was not read
@@ -57,10 +65,15 @@ public:
     // holds the file as it is, when it has one.
     bool WriteStringIfMissing(const QString& section, const QString& key, const QString& value);
 
-    // The bytes as read (or as last written).
+    // The bytes as read (or as last written), in the file's own encoding.
     const QByteArray& Data() const { return data_; }
 
 private:
+    enum class Encoding { Bytes, Utf16LE, Utf16BE };
+    static Encoding encodingOf(const QByteArray& data);
+    // A UTF-16 file's text as UTF-8 (its mark as a UTF-8 mark), and back; other files as they are.
+    static QByteArray toText(const QByteArray& data, Encoding encoding);
+    static QByteArray fromText(const QByteArray& text, Encoding encoding);
     enum class Kind { Other, Blank, Comment, Section, Key };
     struct Line {
         int begin = 0;       // first byte of the line
@@ -80,7 +93,8 @@ private:
     void adopt(const QByteArray& data);
 
     QString fileName_;
-    QByteArray data_;
+    QByteArray data_;  // the file's bytes
+    QByteArray text_;  // what the lines index: data_ itself, or a UTF-16 file's text as UTF-8
     std::vector<Line> lines_;
     bool loaded_ = false;
     QString error_;

@@ -1,6 +1,7 @@
 // The data-access layer against real Firebird databases (embedded engine).
 
 #include "platform/db/ClientDataSet.h"
+#include "platform/db/ClientLibrary.h"
 #include "platform/db/Firebird.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlQuery.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <limits>
 #include <memory>
+#include <vector>
 
 using namespace db;
 
@@ -683,6 +685,36 @@ TEST_F(DbTest, ErrorsNameTheirCause)
         ADD_FAILURE();
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.Message(), "Cannot perform this operation on a closed dataset");
+    }
+}
+
+// The errors the client library reports when the server goes away are marked as a lost connection,
+// each as the library words it; the same words inside another error are not.
+TEST(DbErrors, AServerGoneIsALostConnectionAsTheClientLibraryReportsIt)
+{
+    const struct {
+        const char* what;
+        std::vector<ISC_STATUS> status;
+        bool lost;
+    } cases[] = {
+        {"read", {isc_arg_gds, isc_net_read_err, isc_arg_end}, true},
+        {"write", {isc_arg_gds, isc_net_write_err, isc_arg_end}, true},
+        {"stopped", {isc_arg_gds, isc_att_shutdown, isc_arg_end}, true},
+        // a server killed between a statement's preparation and its next call
+        {"request synchronization", {isc_arg_gds, isc_req_sync, isc_arg_end}, true},
+        {"a statement used out of turn",
+         {isc_arg_gds, isc_sqlerr, isc_arg_number, -804, isc_arg_gds, isc_dsql_sqlda_err, isc_arg_gds, isc_req_sync,
+          isc_arg_end},
+         false},
+        {"a key violation", {isc_arg_gds, isc_no_dup, isc_arg_string, ISC_STATUS("PK_T"), isc_arg_end}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            RaiseStatus(c.status.data());
+        } catch (const ESqlError& e) {
+            EXPECT_EQ(e.LostConnection(), c.lost) << qPrintable(e.Message());
+        }
     }
 }
 

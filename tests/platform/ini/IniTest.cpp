@@ -148,6 +148,65 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherByte)
     EXPECT_EQ(read(dir.filePath("nul.ini")), nul);
 }
 
+// A file saved as UTF-16 with its byte-order mark (Notepad's "Unicode"), in either byte order, reads
+// as Windows reads it, and stays UTF-16 with its mark and line ends when a key is written.
+TEST(IniFile, Utf16FilesAreReadAndStayUtf16)
+{
+    const QString before = QString::fromUtf8("; instalação\r\n[VELD]\r\nano=2023\r\n"
+                                             "Caminho_Base_Dados=C:\\VELD_8\\São José\\\r\n");
+    const QString city = QString::fromUtf8("São José 𝄞");  // a character outside the first plane too
+    QTemporaryDir dir;
+    const QString path = dir.filePath("VELD.INI");
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        write(path, test::Utf16File(before, big));
+        {
+            ini::IniFile f(path);
+            EXPECT_TRUE(f.SectionExists("VELD"));
+            EXPECT_EQ(f.ReadString("veld", "ANO", "?"), "2023");
+            EXPECT_EQ(f.ReadString("VELD", "Caminho_Base_Dados", "?"), QString::fromUtf8("C:\\VELD_8\\São José\\"));
+            EXPECT_FALSE(f.Blank());
+            f.WriteString("VELD", "ano", "2024");
+            EXPECT_TRUE(f.WriteStringIfMissing("analytics", "cidade", city));
+            EXPECT_FALSE(f.WriteStringIfMissing("analytics", "cidade", "Recife"));
+            EXPECT_EQ(f.Data(), read(path));
+        }
+        QString after = before;
+        after.replace("ano=2023", "ano=2024");
+        after += "\r\n[analytics]\r\ncidade=" + city + "\r\n";
+        EXPECT_EQ(read(path).toHex().toStdString(), test::Utf16File(after, big).toHex().toStdString());
+        EXPECT_EQ(ini::IniFile(path).ReadString("analytics", "cidade", "?"), city);
+    }
+    // the mark alone is an empty file
+    write(path, test::Utf16File(QString()));
+    EXPECT_TRUE(ini::IniFile(path).Blank());
+    ini::IniFile(path).WriteString("VELD", "ano", "2023");
+    EXPECT_EQ(read(path), test::Utf16File("[VELD]\nano=2023\n"));
+
+    // What is not UTF-16 (half a character, a surrogate without its pair) is read as far as it
+    // goes but never rewritten: the file stays byte for byte as it was.
+    const QByteArray broken[] = {
+        test::Utf16File("[VELD]\r\nano=2023\r\n") + 'x',
+        test::Utf16File("[VELD]\r\nano=2023\r\nDLL=") + QByteArray("\x00\xD8", 2) + test::Utf16File("\r\n").mid(2),
+    };
+    for (const QByteArray& b : broken) {
+        SCOPED_TRACE(b.toHex().toStdString());
+        write(path, b);
+        ini::IniFile f(path);
+        EXPECT_EQ(f.ReadString("VELD", "ano", "?"), "2023");
+        try {
+            f.WriteString("analytics", "pais", "Brasil");
+            ADD_FAILURE() << "written";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(),
+                      QString::fromUtf8("Não foi possível gravar o arquivo de configuração \"") + path +
+                          QString::fromUtf8("\" (ele está em UTF-16, mas nem todos os seus bytes formam "
+                                            "texto UTF-16 válido)."));
+        }
+        EXPECT_EQ(read(path), b);
+    }
+}
+
 TEST(IniFile, MissingFileReadsEmptyAndUnwritableFileRaises)
 {
     QTemporaryDir dir;
