@@ -76,11 +76,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             rtl::StrToFloat(text);
             break;
         }
-        case 2:
+        case 2: {
             rtl::FormatFloat(text, number);
             rtl::FloatToStr(number);
+            // an exact amount of the same bytes: where a double holds it (15 significant digits),
+            // both formatters print the same text
+            qint64 scaled = 0;
+            std::memcpy(&scaled, data, std::min(size, sizeof scaled));
+            const int scale = size > 8 ? data[8] % 19 : 2;
+            const QString exact = rtl::FormatScaled(text, scaled, scale);
+            // (up to four decimals: below, FloatToStr's plain form may turn to an exponent)
+            if (scale <= 4 && scaled > -1000000000000000LL && scaled < 1000000000000000LL)
+                FUZZ_CHECK(exact == rtl::FormatFloat(text, double(scaled) / std::pow(10.0, scale)));
             rtl::CheckFloatFormat(text);
             break;
+        }
         case 3: {
             const QDate d = rtl::ParseDotDate(text);
             if (d.isValid()) {

@@ -5,6 +5,8 @@
 #include "reports/uDMQuadros.h"
 
 #include <QRegularExpression>
+#include <map>
+#include <string>
 
 TdmQuadro01* dmQuadro01 = nullptr;
 
@@ -14,6 +16,9 @@ namespace {
 
 const char* const kAmounts[] = {"RP_ANT",  "RP_EXER",  "RP_PAGO",       "RP_CANC",  "RP_APAGAR",  "RPN_ANT",
                                 "RPN_EXER", "RPN_PAGO", "RPN_CANC", "RPN_APAGAR", "SALDO_TOTAL", "RPN_LIQUIDADO"};
+// The amounts the TOTAL row sums (its SALDO_TOTAL is the sum of its two balances).
+const char* const kSomados[] = {"RP_ANT",   "RP_EXER",  "RP_PAGO",  "RP_CANC",    "RP_APAGAR",    "RPN_ANT",
+                                "RPN_EXER", "RPN_PAGO", "RPN_CANC", "RPN_APAGAR", "RPN_LIQUIDADO"};
 
 // One branch of an aggregate query: head, value, source, modality and date conditions.
 QStringList ramo(const QString& cabeca, const QString& valor, const QString& origem, const QString& modalidade,
@@ -73,6 +78,20 @@ void TdmQuadro01::ppDBText4Print()
     const QString fmt = _gUnidade != 0 ? QStringLiteral("#,0;-#,0") : QStringLiteral("#,0.00;-#,0.00");
     for (int i = 4; i <= 14; ++i)
         Relatorio->Get<report::DBText>(QStringLiteral("ppDBText%1").arg(i)).DisplayFormat = fmt;
+}
+
+QString TdmQuadro01::coluna(const char* campo) const
+{
+    // as the page heads it; a field the page does not show by its name
+    QString titulo = QString::fromLatin1(campo);
+    for (int i = 4; i <= 14; ++i) {
+        const auto& t = Relatorio->Get<report::DBText>(QStringLiteral("ppDBText%1").arg(i));
+        if (t.DataField.compare(titulo, Qt::CaseInsensitive) == 0 && !t.Column.isEmpty()) {
+            titulo = t.Column;
+            break;
+        }
+    }
+    return DaColuna(titulo);
 }
 
 void TdmQuadro01::SetCabecalhoAno(const QString& texto)
@@ -220,7 +239,7 @@ void TdmQuadro01::RESTOS_NRP_RP(const QString& DATA, const QString& DTP)
     CdsTemp.Close();
     CdsTemp.CreateDataSet();
     CdsTemp.EmptyDataSet();
-    const int divisor = _gUnidade == 1 ? 1000 : 1;
+    const int milhares = _gUnidade == 1 ? 3 : 0;  // an amount in thousands: three more decimals to drop
 
     Cdsaux.Close();
     Cdsaux.CommandText = SqlOrgaos();
@@ -247,9 +266,11 @@ void TdmQuadro01::RESTOS_NRP_RP(const QString& DATA, const QString& DTP)
         a.cds->Open();
     }
 
-    const QStringList somados = {"RP_ANT", "RP_EXER", "RP_PAGO", "RP_CANC", "RP_APAGAR", "RPN_ANT",
-                                 "RPN_EXER", "RPN_PAGO", "RPN_CANC", "RPN_APAGAR", "RPN_LIQUIDADO"};
-    QHash<QString, qint64> totais;
+    std::map<std::string, qint64> totais;
+    std::map<std::string, QString> colunas;  // how the messages name each amount
+    for (const char* f : kAmounts)
+        colunas[f] = coluna(f);
+    auto valor = [&](const char* campo) { return CdsTemp.FieldByName(QString::fromLatin1(campo)); };
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
 
     for (Cdsaux.First(); !Cdsaux.Eof(); Cdsaux.Next()) {
@@ -291,21 +312,26 @@ void TdmQuadro01::RESTOS_NRP_RP(const QString& DATA, const QString& DTP)
         set("SIGAPLRF_RO_NPROC", QStringLiteral("0109010201") + T + chave);
         for (const char* f : kAmounts)
             set(f, 0);
+        // amounts are copied and added as scaled whole numbers (four decimals): exact to the cent
         for (const Agregado& a : agregados) {
             for (const char* kind : {"S", "N"}) {
                 const char* campo = QLatin1String(kind) == QLatin1String("S") ? a.proc : a.naoProc;
                 if (!campo)
                     continue;
                 if (a.cds->Locate(QStringLiteral("GRUPO;PROC;PODER;FONTE_STN"),
-                                  {QStringLiteral("0"), QString::fromLatin1(kind), orgao, fonte}))
-                    set(campo, a.cds->FieldByName(QStringLiteral("VALOR"))->AsFloat() / divisor);
+                                  {QStringLiteral("0"), QString::fromLatin1(kind), orgao, fonte})) {
+                    const qint64 v =
+                        Exato(colunas[campo], [&] { return a.cds->FieldByName(QStringLiteral("VALOR"))->AsScaled(4); });
+                    valor(campo)->SetScaled(db::RescaleScaled(v, 4 + milhares, 4), 4);
+                }
             }
         }
-        const qint64 saldo = db::AddScaled(CdsTemp.FieldByName(QStringLiteral("RP_APAGAR"))->AsScaled(4),
-                                           CdsTemp.FieldByName(QStringLiteral("RPN_APAGAR"))->AsScaled(4));
-        set("SALDO_TOTAL", double(saldo) / 10000.0);
-        for (const QString& s : somados)
-            totais[s] = db::AddScaled(totais[s], CdsTemp.FieldByName(s)->AsScaled(4));
+        const qint64 saldo = Exato(colunas["SALDO_TOTAL"], [&] {
+            return db::AddScaled(valor("RP_APAGAR")->AsScaled(4), valor("RPN_APAGAR")->AsScaled(4));
+        });
+        valor("SALDO_TOTAL")->SetScaled(saldo, 4);
+        for (const char* s : kSomados)
+            totais[s] = Exato(colunas[s], [&] { return db::AddScaled(totais[s], valor(s)->AsScaled(4)); });
         CdsTemp.Post();
     }
 
@@ -317,12 +343,13 @@ void TdmQuadro01::RESTOS_NRP_RP(const QString& DATA, const QString& DTP)
     set("LINHAMA", 0);
     set("NOME", QStringLiteral("TOTAL"));
     set("EXPORTAR", QStringLiteral("ORCAM"));
-    for (const QString& s : somados)
-        CdsTemp.FieldByName(s)->SetValue(double(totais[s]) / 10000.0);
+    for (const char* s : kSomados)
+        valor(s)->SetScaled(totais[s], 4);
     set("SIGAPLRF_RO", QStringLiteral("0109010101000000"));
     set("SIGAPLRF_RO_NPROC", QStringLiteral("0109010201000000"));
-    set("SALDO_TOTAL",
-        double(db::AddScaled(totais[QStringLiteral("RP_APAGAR")], totais[QStringLiteral("RPN_APAGAR")])) / 10000.0);
+    const qint64 saldo =
+        Exato(colunas["SALDO_TOTAL"], [&] { return db::AddScaled(totais["RP_APAGAR"], totais["RPN_APAGAR"]); });
+    valor("SALDO_TOTAL")->SetScaled(saldo, 4);
     CdsTemp.Post();
     CdsTemp.First();
 }

@@ -59,6 +59,8 @@ public:
 
 private:
     void SetCabecalhoAno(const QString& texto);
+    // How the messages name the column of a work-table amount (DaColuna of its caption).
+    QString coluna(const char* campo) const;
     void criarTabelaTrabalho();
 };
 

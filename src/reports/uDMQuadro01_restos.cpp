@@ -39,10 +39,6 @@ void soma(Nove& a, const Nove& b)
         a[i] += b[i];
 }
 
-Valor escalado(double v) { return db::ScaledFromDouble(v, 4); }
-
-double real(Valor v) { return double(v.v) / 10000.0; }
-
 }  // namespace
 
 QString TdmQuadro01::SqlRestosLista(bool comOrgaos)
@@ -246,7 +242,7 @@ void TdmQuadro01::restos(const QString& data, const QString& dtp)
     ExercicioCabecalho();
     const QString Yp = data.mid(6, 4);
     const QString Y = dtp.mid(6, 4);
-    const double d = _gUnidade == 1 ? 1000.0 : 1.0;
+    const int milhares = _gUnidade == 1 ? 3 : 0;  // an amount in thousands: three more decimals to drop
 
     CdsTemp.Close();
     CdsTemp.CreateDataSet();
@@ -259,13 +255,15 @@ void TdmQuadro01::restos(const QString& data, const QString& dtp)
         Cdsaux2.Close();
         Cdsaux2.CommandText = SqlRestos(n, codigo, Yp, Y, dtp);
         Cdsaux2.Open();
-        return Cdsaux2.IsEmpty() ? 0 : escalado(Cdsaux2.FieldByName(QStringLiteral("VALOR"))->AsFloat() / d);
+        return Cdsaux2.IsEmpty()
+                   ? 0
+                   : db::RescaleScaled(Cdsaux2.FieldByName(QStringLiteral("VALOR"))->AsScaled(4), 4 + milhares, 4);
     };
     auto campo = [&](const char* nome) { return CdsTemp.FieldByName(QString::fromLatin1(nome)); };
     auto escreve = [&](const Nove& v) {
         for (int i = 0; i < 9; ++i)
-            campo(kNove[i])->SetValue(real(v[i]));
-        campo("SALDO_TOTAL")->SetValue(real(v[RP_APAGAR] + v[RPN_APAGAR]));
+            campo(kNove[i])->SetScaled(v[i].v, 4);
+        campo("SALDO_TOTAL")->SetScaled((v[RP_APAGAR] + v[RPN_APAGAR]).v, 4);
     };
     auto le = [&]() {
         Nove v{};

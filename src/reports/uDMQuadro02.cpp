@@ -26,8 +26,9 @@ void criarLista(db::ClientDataSet& t)
     t.AddFieldDef(QStringLiteral("VALOR_RPROC"), FieldType::Currency);
 }
 
-// Copies every row of a list query into its work table, in the query's order.
-void copiaLista(db::ClientDataSet& de, db::ClientDataSet& para)
+// Copies every row of a list query into its work table, in the query's order; the two amounts
+// exactly, named in messages by their columns' captions `colunas`.
+void copiaLista(db::ClientDataSet& de, db::ClientDataSet& para, const QString (&colunas)[2])
 {
     static const char* const campos[] = {"UNIDADE",   "FONTE_STN", "NEMPG",        "DATAE",
                                          "CFPRO_ANT", "NOMEFOR",   "VALOR_RNPROC", "VALOR_RPROC"};
@@ -39,8 +40,14 @@ void copiaLista(db::ClientDataSet& de, db::ClientDataSet& para)
     }
     for (de.First(); !de.Eof(); de.Next()) {
         para.Append();
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 6; ++i)
             destino[i]->SetValue(origem[i]->Value());
+        for (int i = 6; i < 8; ++i) {
+            if (origem[i]->IsNull())
+                destino[i]->Clear();
+            else
+                destino[i]->SetScaled(Exato(colunas[i - 6], [&] { return origem[i]->AsScaled(4); }), 4);
+        }
         para.Post();
     }
     para.First();
@@ -152,11 +159,14 @@ void TDMQuadro02::RESTOS_NRP_RP(const QString& DATA, const QString& DTP)
         db::ClientDataSet* tabela;
     } const listas[] = {
         {&cdsRP_ANT, Inscritos, &CdsTemp}, {&cdsRP_PAGO, Pagos, &CdsTemp2}, {&cdsRP_CANC, Cancelados, &CdsTemp3}};
+    // the amounts' columns as the page heads them (the totals of every list are headed alike)
+    const QString colunas[2] = {DaColuna(Relatorio->Get<report::DBCalc>(QStringLiteral("ppDBCalc12")).Column),
+                                DaColuna(Relatorio->Get<report::DBCalc>(QStringLiteral("ppDBCalc11")).Column)};
     for (const auto& l : listas) {
         l.consulta->Close();
         l.consulta->CommandText = SqlLista(l.lista, Yp);
         l.consulta->Open();
-        copiaLista(*l.consulta, *l.tabela);
+        copiaLista(*l.consulta, *l.tabela, colunas);
         // The rows now live in the work table.
         l.consulta->Close();
     }

@@ -11,13 +11,15 @@ static void initLayouts() { Q_INIT_RESOURCE(reports); }
 
 namespace {
 
+// The four amounts, exact to the cent as the database keeps them (any figure it holds; a sum the
+// report cannot show exactly stops it with a message naming the column).
 QList<db::FieldDef> valores()
 {
     using db::FieldType;
-    return {db::FieldDef{QStringLiteral("INICIAL"), FieldType::Float},
-            db::FieldDef{QStringLiteral("INCRICAO"), FieldType::Float},
-            db::FieldDef{QStringLiteral("BAIXA"), FieldType::Float},
-            db::FieldDef{QStringLiteral("ATUAL"), FieldType::Float}};
+    return {db::FieldDef{QStringLiteral("INICIAL"), FieldType::BCD, 2},
+            db::FieldDef{QStringLiteral("INCRICAO"), FieldType::BCD, 2},
+            db::FieldDef{QStringLiteral("BAIXA"), FieldType::BCD, 2},
+            db::FieldDef{QStringLiteral("ATUAL"), FieldType::BCD, 2}};
 }
 
 }  // namespace

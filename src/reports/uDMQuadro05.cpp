@@ -64,10 +64,12 @@ TDMQuadro05::TDMQuadro05(QObject* parent)
     setObjectName(QStringLiteral("DMQuadro05"));
     DMQuadro05 = this;
     using db::FieldType;
-    const QList<db::FieldDef> fontes = {db::FieldDef{QStringLiteral("ANULACAO"), FieldType::Float},
-                                        db::FieldDef{QStringLiteral("EXCESSO"), FieldType::Float},
-                                        db::FieldDef{QStringLiteral("SUPERAVIT"), FieldType::Float},
-                                        db::FieldDef{QStringLiteral("OPERACAO"), FieldType::Float}};
+    // amounts exact to the cent as the database keeps them (any figure it holds; a sum the report
+    // cannot show exactly stops it with a message naming the column or the line)
+    const QList<db::FieldDef> fontes = {db::FieldDef{QStringLiteral("ANULACAO"), FieldType::BCD, 2},
+                                        db::FieldDef{QStringLiteral("EXCESSO"), FieldType::BCD, 2},
+                                        db::FieldDef{QStringLiteral("SUPERAVIT"), FieldType::BCD, 2},
+                                        db::FieldDef{QStringLiteral("OPERACAO"), FieldType::BCD, 2}};
     sqlQuadro5A.SetSQL(SqlQuadro5A());
     sqlQuadro5B.SetSQL(SqlQuadro5B());
     sqlQuadro5C.SetSQL(SqlQuadro5C());
@@ -86,7 +88,7 @@ TDMQuadro05::TDMQuadro05(QObject* parent)
         fontes + QList<db::FieldDef>{db::FieldDef{QStringLiteral("VEICPUB"), FieldType::String, 80}});
     cdsQuadro5C.SetStoredFields({db::FieldDef{QStringLiteral("ORDEM"), FieldType::Integer},
                                  db::FieldDef{QStringLiteral("DESCRICAO"), FieldType::String, 37},
-                                 db::FieldDef{QStringLiteral("VALOR"), FieldType::Float}});
+                                 db::FieldDef{QStringLiteral("VALOR"), FieldType::BCD, 2}});
     initLayouts();
     Relatorio = std::make_unique<report::Report>();
     Relatorio->LoadFromFile(QStringLiteral(":/layouts/TDMQUADRO05.json"));
@@ -209,11 +211,13 @@ void TDMQuadro05::Imprimir()
 
 void TDMQuadro05::ppTitleBand3BeforePrint()
 {
+    // the amounts go to the variables exactly (four decimals), to be printed with every digit
+    const auto exato = [](qint64 v) { return QVariant::fromValue(report::Amount{v, 4}); };
     report::Variable* var[8] = {};
     QString desc[8];
     for (int n = 1; n <= 7; ++n) {
         var[n] = &Relatorio->Get<report::Variable>(QStringLiteral("varItem%1").arg(n));
-        var[n]->Value = 0.0;
+        var[n]->Value = exato(0);
         desc[n] = chave(Relatorio->Get<report::Label>(QStringLiteral("descItem%1").arg(n)).Caption);
     }
     // Block C's rows were fetched once when printing started; each pass reads them again here.
@@ -221,25 +225,27 @@ void TDMQuadro05::ppTitleBand3BeforePrint()
         return;
     db::Field* descricao = cdsQuadro5C.FieldByName(QStringLiteral("DESCRICAO"));
     db::Field* valor = cdsQuadro5C.FieldByName(QStringLiteral("VALOR"));
-    qint64 final = 0;  // item 7 in ten-thousandths: an exact sum
+    const QString linhaFinal = DaLinha(Relatorio->Get<report::Label>(QStringLiteral("descItem7")).Caption);
+    qint64 final = 0;  // item 7: an exact sum
     for (cdsQuadro5C.First(); !cdsQuadro5C.Eof(); cdsQuadro5C.Next()) {
         const QString d = chave(descricao->AsString());
-        const double v = valor->AsFloat();
         for (int n = 1; n <= 7; ++n) {
             if (d != desc[n])
                 continue;
+            const qint64 v = Exato(DaLinha(Relatorio->Get<report::Label>(QStringLiteral("descItem%1").arg(n)).Caption),
+                                   [&] { return valor->AsScaled(4); });
             switch (n) {
             case 1:
             case 2:
             case 6:
                 // the annulments (item 6) are negative: the final budget is (1) + (2) - |(3)|
-                var[n]->Value = v;
-                final = db::AddScaled(final, valor->AsScaled(4));
+                var[n]->Value = exato(v);
+                final = Exato(linhaFinal, [&] { return db::AddScaled(final, v); });
                 break;
-            case 7: final = valor->AsScaled(4); break;
-            default: var[n]->Value = v;
+            case 7: final = v; break;
+            default: var[n]->Value = exato(v);
             }
         }
     }
-    var[7]->Value = double(final) / 10000.0;
+    var[7]->Value = exato(final);
 }

@@ -37,6 +37,22 @@ QString ExercicioCabecalho()
     return ConfereExercicio(dm->cdsCabRel.FieldByName(QStringLiteral("MEXER"))->AsString());
 }
 
+void SomaGrandeDemais(const QString& qual)
+{
+    throw db::EAmountOutOfRange(QStringLiteral("A soma ") + qual +
+                                QStringLiteral(" é grande demais para ser mostrada com exatidão."));
+}
+
+QString DaColuna(const QString& titulo)
+{
+    return QStringLiteral("da coluna \"%1\"").arg(titulo);
+}
+
+QString DaLinha(const QString& texto)
+{
+    return QStringLiteral("da linha \"%1\"").arg(texto.trimmed());
+}
+
 void CabecalhoQuadro(report::Report& r)
 {
     const QString exercicio = ExercicioCabecalho();

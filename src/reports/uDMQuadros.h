@@ -3,6 +3,8 @@
 // into them, the report header, and the checks, dates and print of the outstanding-commitment
 // statements (01 and 02).
 
+#include "platform/db/Field.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,24 @@ QString Linhas(const QStringList& linhas);
 QString ConfereExercicio(const QString& exercicio);
 // The exercise of the header record (dm->cdsCabRel, opened when closed), checked.
 QString ExercicioCabecalho();
+
+// A figure a statement computes exactly (a sum, a balance) cannot be shown exactly: the print stops
+// with a message naming it as the reader knows it, `qual` (DaColuna or DaLinha).
+[[noreturn]] void SomaGrandeDemais(const QString& qual);
+// `da coluna "<titulo>"`, `da linha "<texto>"`.
+QString DaColuna(const QString& titulo);
+QString DaLinha(const QString& texto);
+// Runs `calcula`, the exact computation of the figure `qual` names; a value or sum too large for it
+// stops the print with SomaGrandeDemais instead of the message naming the database field.
+template <class F>
+auto Exato(const QString& qual, F&& calcula) -> decltype(calcula())
+{
+    try {
+        return calcula();
+    } catch (const db::EAmountOutOfRange&) {
+        SomaGrandeDemais(qual);
+    }
+}
 
 // The statement header: "MUNICIPIO: " and "EXERCÍCIO: " of the header record (dm->cdsCabRel, open)
 // into the report's labels CLI1 and pExercicio. Raises when the exercise is not a year.

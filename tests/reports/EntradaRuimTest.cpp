@@ -13,7 +13,12 @@
 #include "reports/uDMQuadro04.h"
 #include "reports/uDMQuadro05.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
 
 namespace {
 
@@ -156,3 +161,33 @@ TEST_F(EntradaRuim, EmptyDatabasePrintsEmptyStatements)
 }
 
 }  // namespace
+
+// A figure too large to print exactly is named by what the reader sees: every running sum of the
+// five layouts, and every amount statement 01 computes, carries the caption of its column.
+TEST(Layouts, EveryTotalNamesItsColumn)
+{
+    Q_INIT_RESOURCE(reports);
+    for (int n = 1; n <= 5; ++n) {
+        QFile f(QStringLiteral(":/layouts/TDMQUADRO0%1.json").arg(n));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << n;
+        int totals = 0;
+        std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
+            if (v.isArray())
+                for (const QJsonValue& x : v.toArray())
+                    walk(x);
+            if (!v.isObject())
+                return;
+            const QJsonObject o = v.toObject();
+            const QString type = o.value("type").toString();
+            if (type == "dbcalc" || (n == 1 && type == "dbtext" && o.contains("displayFormat"))) {
+                EXPECT_FALSE(o.value("column").toString().trimmed().isEmpty())
+                    << n << " " << o.value("field").toString().toStdString();
+                ++totals;
+            }
+            for (const QJsonValue& x : o)
+                walk(x);
+        };
+        walk(QJsonDocument::fromJson(f.readAll()).object());
+        EXPECT_GT(totals, 0) << n;
+    }
+}

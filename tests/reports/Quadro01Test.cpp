@@ -5,8 +5,10 @@
 
 #include "data/BaseDados.h"
 #include "platform/report/Report.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/uDMQuadro01.h"
+#include "support/Spreadsheet.h"
 
 #include <QApplication>
 #include <QFile>
@@ -201,3 +203,105 @@ TEST_F(Quadro01, WithoutOutstandingCommitmentsOnlyTheZeroTotalIsPrinted)
 }
 
 }  // namespace
+
+namespace {
+
+// Two commitments of more digits than a double holds to the cent: 9.999.999.999.999,99 processed
+// in 0101 (inscribed 2021) and 12.345.678.901.234,56 not processed in 0201 (inscribed 2022).
+QString compromisso(int pkemp, int ficha, const char* data, const char* valor, const char* codlo)
+{
+    return QStringLiteral("INSERT INTO DESPES (PKEMP, PKEMPA, NEMPG, FICHA, CODIF, DATAE, VADEM, FONTE_STN, "
+                          "CODLO_ANT, CATEC_ANT) VALUES (%1, NULL, %1, %2, 1, '%3', %4, '1500', '%5', '3.3.90.39.00')")
+        .arg(pkemp)
+        .arg(ficha)
+        .arg(QString::fromLatin1(data), QString::fromLatin1(valor), QString::fromLatin1(codlo));
+}
+
+}  // namespace
+
+// Figures of 16 and 17 digits print to the cent in the PDF and in the spreadsheet, and the total is
+// the exact sum of the rows.
+TEST_F(Quadro01, FiguresBeyondWhatADoubleHoldsPrintToTheCent)
+{
+    rep::Municipio mun({"quadro01.sql"}, {compromisso(100, 1, "10.05.2021", "9999999999999.99", "010101"),
+                                          compromisso(101, 2, "01.06.2022", "12345678901234.56", "020101")});
+    mun.start();
+    const QString pdf = mun.file("q01.pdf");
+    const QString xlsx = mun.file("q01.xlsx");
+    auto m = imprimir(pdf);
+    imprimir(xlsx);
+    EXPECT_TRUE(messages.messages.isEmpty());
+
+    struct Linha {
+        QStringList marks;
+        QStringList amounts;  // the page's columns
+    };
+    const Linha linhas[] = {
+        {{"0101", "1500"},
+         {"10.000.000.000.999,99", "500,00", "300,00", "-50,00", "10.000.000.001.149,99", "0,00", "0,00", "0,00", "0,00",
+          "0,00", "10.000.000.001.149,99"}},
+        {{"0201", "1500"},
+         {"0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "12.345.678.903.234,56", "500,00", "0,00",
+          "12.345.678.902.734,56", "12.345.678.902.734,56"}},
+        {{"TOTAL"},
+         {"10.000.000.001.099,99", "570,00", "300,00", "-50,00", "10.000.000.001.319,99", "0,00", "12.345.678.903.434,56",
+          "500,00", "0,00", "12.345.678.902.934,56", "22.345.678.904.254,55"}},
+    };
+    const QString page = rep::PdfText(pdf);
+    const test::Sheet sheet = test::ReadSheet(xlsx);
+    ASSERT_TRUE(sheet.ok);
+    QStringList shown;
+    for (const test::SheetCell& c : sheet.cells)
+        shown << test::Shown(c);
+    for (const Linha& l : linhas) {
+        SCOPED_TRACE(l.marks.join(' ').toStdString());
+        EXPECT_EQ(rep::AmountsOnLine(page, l.marks), l.amounts);
+        for (const QString& a : l.amounts)
+            EXPECT_TRUE(shown.contains(a)) << qPrintable(a);
+    }
+    // the work table holds the exact sums
+    m->CdsTemp.Last();
+    EXPECT_EQ(m->CdsTemp.FieldByName("SALDO_TOTAL")->AsScaled(2), 2234567890425455LL);
+    // the wider figures stay within their cells
+    EXPECT_EQ(test::CutCells(sheet), QStringList());
+}
+
+// A column whose figure goes beyond 922.337.203.685.477,5807 stops the print with a message naming
+// the column as the page heads it: on one organ's row, or only in the TOTAL of rows that fit.
+TEST_F(Quadro01, AFigureBeyondTheExactRangeStopsThePrintNamingItsColumn)
+{
+    const QString rpAnt = QString::fromUtf8("A soma da coluna \"RESTOS A PAGAR PROCESSADOS - Inscritos - Exercicios "
+                                            "Anteriores\" é grande demais para ser mostrada com exatidão.");
+    const struct {
+        const char* what;
+        QStringList sql;
+        QString message;
+    } casos[] = {
+        {"one organ's row",
+         {compromisso(100, 1, "10.05.2021", "500000000000000.00", "010101"),
+          compromisso(101, 1, "10.06.2021", "500000000000000.00", "010101")},
+         rpAnt},
+        {"the total of two rows that fit",
+         {compromisso(100, 1, "10.05.2021", "500000000000000.00", "010101"),
+          compromisso(101, 3, "10.06.2021", "500000000000000.00", "020201")},
+         rpAnt},
+        {"a balance of two columns that fit",
+         {compromisso(100, 1, "10.05.2021", "500000000000000.00", "010101"),
+          compromisso(101, 2, "10.06.2021", "500000000000000.00", "010101")},
+         QString::fromUtf8("A soma da coluna \"Saldo Total (a+b)\" é grande demais para ser mostrada com exatidão.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        rep::Municipio mun({"quadro01.sql"}, c.sql);
+        mun.start();
+        const QString pdf = mun.file("q01.pdf");
+        try {
+            imprimir(pdf);
+            ADD_FAILURE() << "printed";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}

@@ -127,7 +127,8 @@ TEST_F(Quadro03, BalancesAtThePeriodEndSplitByKindWithTheirSums)
 }
 
 // A balance whose sum the report cannot compute exactly (near 10^15, beyond the four decimals of a
-// 64-bit amount) stops the print with a message: never a statement with a wrong total.
+// 64-bit amount) stops the print with a message naming its column: never a statement with a wrong
+// total.
 TEST_F(Quadro03, ASumTooLargeToComputeExactlyStopsThePrint)
 {
     mun.exec({"SET TERM ^ ;\n"
@@ -143,8 +144,8 @@ TEST_F(Quadro03, ASumTooLargeToComputeExactlyStopsThePrint)
         imprimir(m, "grande.pdf", "31/12/2023", false);
         ADD_FAILURE() << "printed: " << rep::PdfText(mun.file("grande.pdf")).toStdString();
     } catch (const rtl::Exception& e) {
-        EXPECT_EQ(e.Message(), QString::fromUtf8("O valor 1000000000000049,25 do campo \"DISPONIVEL\" é grande "
-                                                 "demais para ser calculado com exatidão."));
+        EXPECT_EQ(e.Message(), QString::fromUtf8("A soma da coluna \"Saldo CONTA CORRENTE\" é grande demais para "
+                                                 "ser mostrada com exatidão."));
     }
     // the rows themselves are exact
     ASSERT_TRUE(m.CdsRel.Locate("CONTA", QString("C2")));

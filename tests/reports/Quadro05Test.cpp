@@ -6,6 +6,7 @@
 #include "data/BaseDados.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/report/Report.h"
+#include "platform/rtl/Exceptions.h"
 #include "reports/uDMQuadro05.h"
 
 #include <QFileInfo>
@@ -118,6 +119,64 @@ TEST_F(Quadro05, BlockCRowsMatchTheirItemsByCaption)
     EXPECT_EQ(item(q, 6), -2);
     EXPECT_EQ(item(q, 7), 998);
     EXPECT_EQ(item(q, 3), 0);
+}
+
+// Figures of more digits than a double holds to the cent print exactly: on the decree's row, in the
+// block's total and in block C's items.
+TEST_F(Quadro05, FiguresBeyondWhatADoubleHoldsPrintToTheCent)
+{
+    Abrir({"quadro05.sql"}, {"INSERT INTO DESALD (NLANC, FICHA, DECRETO, IE, VALOR, DTLAN) "
+                             "VALUES (8, 50, 10, 2, 12345678901234.56, '2023-02-10');"});
+    const QString pdf = Pdf("q05.pdf");
+    TDMQuadro05 q;
+    q.Imprimir();
+    EXPECT_TRUE(messages.messages.isEmpty());
+    const QString t = Texto(pdf);
+    EXPECT_EQ(rep::Linhas(t, "10/02/2023"), QStringList{"10 10/02/2023 50,00 12.345.678.901.334,56 70,00 0,00"});
+    EXPECT_EQ(rep::Linhas(t, "TOTAL - R$"), QStringList{"TOTAL - R$ 50,00 12.345.678.901.334,56 70,00 0,00"});
+    EXPECT_EQ(rep::Linhas(t, "(2) Créditos"), QStringList{"(2) Créditos Adicionais (2.1+2.2+2.3) 12.345.678.901.724,56"});
+    EXPECT_EQ(rep::Linhas(t, "(4) ORÇAMENTO FINAL"),
+              QStringList{"(4) ORÇAMENTO FINAL APURADO (1+2-3) 12.345.678.904.654,56"});
+}
+
+// A figure beyond 922.337.203.685.477,5807 stops the print with a message naming the column of a
+// block's total or the line of block C, never the name of a component or a field.
+TEST_F(Quadro05, AFigureBeyondTheExactRangeStopsThePrintNamingItsColumnOrLine)
+{
+    const QString decretos =
+        "INSERT INTO CADDECRETO (DECRETO, DECRETONUM, DTDECRETO, DATAPUB, VEICPUB) "
+        "VALUES (13, 13, '2023-05-09', '2023-05-10', 'DIÁRIO OFICIAL DO MUNICÍPIO');";
+    const struct {
+        const char* what;
+        QStringList sql;
+        const char* message;
+    } casos[] = {
+        {"block A's total of two decrees that fit",
+         {decretos, "INSERT INTO DESALD (NLANC, FICHA, DECRETO, IE, VALOR, DTLAN) VALUES (8, 50, 10, 3, 500000000000000, '2023-02-10');",
+          "INSERT INTO DESALD (NLANC, FICHA, DECRETO, IE, VALOR, DTLAN) VALUES (9, 50, 13, 3, 500000000000000, '2023-05-10');"},
+         "A soma da coluna \"SUPERÁVIT\" é grande demais para ser mostrada com exatidão."},
+        {"an item of block C",
+         {"INSERT INTO DESORC (FICHA, EMPRESA, CODLO, DOTAC) VALUES (56, 1, '020101', 500000000000000);",
+          "INSERT INTO DESORC (FICHA, EMPRESA, CODLO, DOTAC) VALUES (57, 1, '020101', 500000000000000);"},
+         "A soma da linha \"(1) Orçamento Inicial - LOA\" é grande demais para ser mostrada com exatidão."},
+        {"the final budget of two items that fit",
+         {"INSERT INTO DESORC (FICHA, EMPRESA, CODLO, DOTAC) VALUES (56, 1, '020101', 500000000000000);",
+          "INSERT INTO DESALD (NLANC, FICHA, DECRETO, IE, VALOR, DTLAN) VALUES (8, 50, 10, 2, 500000000000000, '2023-02-10');"},
+         "A soma da linha \"(4) ORÇAMENTO FINAL APURADO (1+2-3)\" é grande demais para ser mostrada com exatidão."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        Abrir({"quadro05.sql"}, c.sql);
+        const QString pdf = Pdf("q05.pdf");
+        TDMQuadro05 q;
+        try {
+            q.Imprimir();
+            ADD_FAILURE() << "printed";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
 }
 
 }  // namespace

@@ -222,6 +222,7 @@ void ClientDataSet::Open()
             src.append(Field(self, cols[k], k));
         store = std::make_shared<RowStore>(int(fields.size()));
     };
+    const auto exact = [](FieldType t) { return t == FieldType::BCD || t == FieldType::Currency; };
     const auto row = [&](Row& r) {
         if (stored_.isEmpty()) {
             store->Append(r);
@@ -233,7 +234,10 @@ void ClientDataSet::Open()
             if (f < 0)
                 continue;
             const QVariant& raw = r[size_t(f)];
-            out[size_t(k)] = stored_[k].type == result[f].type ? raw : conv[k].ToStored(src[f].FromStored(raw));
+            if (exact(stored_[k].type) && exact(result[f].type) && raw.isValid())  // not through a double
+                out[size_t(k)] = RescaleScaled(raw.toLongLong(), src[f].Scale(), conv[k].Scale(), stored_[k].name);
+            else
+                out[size_t(k)] = stored_[k].type == result[f].type ? raw : conv[k].ToStored(src[f].FromStored(raw));
         }
         store->Append(out);
     };

@@ -123,23 +123,6 @@ qint64 scaledFromInteger(qint64 v, int decimals, const QString& field)
     return out;
 }
 
-// Text of a scaled whole number: "-12,5" (regional separator, trailing zeros dropped).
-QString scaledToString(qint64 v, int scale)
-{
-    if (scale <= 0)
-        return QString::number(v);
-    const bool neg = v < 0;
-    const quint64 a = neg ? quint64(-(v + 1)) + 1 : quint64(v);
-    const quint64 p = quint64(pow10(scale));
-    QString frac = QString::number(a % p).rightJustified(scale, u'0');
-    while (frac.endsWith(u'0'))
-        frac.chop(1);
-    QString s = (neg ? QStringLiteral("-") : QString()) + QString::number(a / p);
-    if (!frac.isEmpty())
-        s += rtl::DecimalSeparator() + frac;
-    return s;
-}
-
 }  // namespace
 
 qint64 ScaledFromDouble(double v, int decimals)
@@ -173,6 +156,23 @@ qint64 SubtractScaled(qint64 a, qint64 b)
     if (__builtin_sub_overflow(a, b, &difference))
         sumOutOfRange();
     return difference;
+}
+
+qint64 RescaleScaled(qint64 v, int from, int to, const QString& field)
+{
+    if (to >= from) {
+        qint64 out = 0;
+        if (!timesPow10(v, to - from, out))
+            outOfRange(rtl::FormatScaled(QString(), v, from), field);
+        return out;
+    }
+    if (from - to > 38)
+        return 0;
+    __int128 p = 1;
+    for (int i = 0; i < from - to; ++i)
+        p *= 10;
+    const __int128 q = v / p, r = v % p;
+    return qint64(2 * (r < 0 ? -r : r) >= p ? q + (v < 0 ? -1 : 1) : q);
 }
 
 bool IsWholeNumber(int typeId)
@@ -369,7 +369,7 @@ QString Field::AsString() const
     switch (def_.type) {
     case FieldType::BCD:
     case FieldType::Currency:
-        return scaledToString(v.toLongLong(), Scale());
+        return rtl::FormatScaled(QString(), v.toLongLong(), Scale());
     case FieldType::Float:
         return rtl::FloatToStr(v.toDouble());
     case FieldType::Date:
@@ -454,20 +454,8 @@ qint64 Field::AsScaled(int decimals) const
     const QVariant v = RawValue();
     if (!v.isValid())
         return 0;
-    if (isExact(def_.type)) {
-        const int s = Scale();
-        const qint64 x = v.toLongLong();
-        if (decimals >= s) {
-            qint64 out = 0;
-            if (!timesPow10(x, decimals - s, out))
-                outOfRange(AsString(), def_.name);
-            return out;
-        }
-        // round half away from zero; the remainder is below 10^18, so twice it still fits
-        const qint64 p = pow10(s - decimals);
-        const qint64 q = x / p, r = x % p;
-        return 2 * (r < 0 ? -r : r) >= p ? q + (x < 0 ? -1 : 1) : q;
-    }
+    if (isExact(def_.type))
+        return RescaleScaled(v.toLongLong(), Scale(), decimals, def_.name);
     if (isIntegerType(def_.type))
         return scaledFromInteger(v.toLongLong(), decimals, def_.name);
     return scaledFromDouble(AsFloat(), decimals, def_.name);
@@ -692,6 +680,20 @@ void Field::SetValue(const QVariant& v)
     if (def_.readOnly)
         throw EDatabaseError(QString::fromLatin1(texts::FieldReadOnly).arg(def_.name));
     owner_->SetRawValue(index_, ToStored(v));
+}
+
+void Field::SetScaled(qint64 v, int decimals)
+{
+    if (isExact(def_.type)) {
+        if (def_.readOnly)
+            throw EDatabaseError(QString::fromLatin1(texts::FieldReadOnly).arg(def_.name));
+        owner_->SetRawValue(index_, QVariant(RescaleScaled(v, decimals, Scale(), def_.name)));
+        return;
+    }
+    if (isIntegerType(def_.type))
+        SetValue(RescaleScaled(v, decimals, 0, def_.name));
+    else
+        SetValue(double(v) / pow10d(decimals));
 }
 
 void Field::SetAsString(const QString& s)

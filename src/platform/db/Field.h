@@ -25,6 +25,9 @@ qint64 ScaledFromInteger(qint64 v, int decimals);
 // a + b, a - b.
 qint64 AddScaled(qint64 a, qint64 b);
 qint64 SubtractScaled(qint64 a, qint64 b);
+// v 10^-from units as 10^-to units, halves away from zero when decimals go (an amount in thousands
+// is RescaleScaled(v, decimals + 3, decimals)); the error names `field` when one is given.
+qint64 RescaleScaled(qint64 v, int from, int to, const QString& field = QString());
 
 // Whether a QVariant of this type holds a whole number (of any integer type, bool aside), and the
 // number of one in 64 signed bits: false when it does not fit (an unsigned one beyond them).
@@ -123,6 +126,9 @@ public:
     QString DisplayText() const;
 
     void SetValue(const QVariant& v);  // converts to the field's type; invalid QVariant = null
+    // v 10^-decimals units, exactly into an exact field (rounded half away from zero to its
+    // decimals); raises EAmountOutOfRange when it does not fit. Other fields get the number.
+    void SetScaled(qint64 v, int decimals);
     void SetAsString(const QString& s);
     void SetAsInteger(int v) { SetValue(v); }
     void SetAsFloat(double v) { SetValue(v); }

@@ -306,18 +306,21 @@ private:
             comp = std::move(l);
         } else if (type == QLatin1String("dbtext")) {
             checkKeys(o, c, {"type", "name", "left", "top", "width", "height", "visible", "font", "align",
-                             "wordWrap", "grows", "transparent", "color", "field", "displayFormat", "blankWhenZero"});
+                             "wordWrap", "grows", "transparent", "color", "field", "displayFormat", "blankWhenZero",
+                             "column"});
             auto t = std::make_unique<DBText>();
             t->DataField = requiredField(o, band, c);
             t->DisplayFormat = writtenText(o, "displayFormat", c, QStringLiteral("o formato de exibição"));
             t->BlankWhenZero = flag(o, "blankWhenZero", c, false);
+            t->Column = text(o, "column", c);
             comp = std::move(t);
         } else if (type == QLatin1String("dbcalc")) {
             checkKeys(o, c, {"type", "name", "left", "top", "width", "height", "visible", "font", "align",
                              "wordWrap", "grows", "transparent", "color", "field", "displayFormat", "blankWhenZero",
-                             "reset", "lookAhead"});
+                             "reset", "lookAhead", "column"});
             auto t = std::make_unique<DBCalc>();
             t->DataField = requiredField(o, band, c);
+            t->Column = text(o, "column", c);
             t->DisplayFormat = writtenText(o, "displayFormat", c, QStringLiteral("o formato de exibição"));
             t->BlankWhenZero = flag(o, "blankWhenZero", c, false);
             t->ResetGroup = text(o, "reset", c);

@@ -43,10 +43,12 @@
 //     "align": "left" | "center" | "right", "wordWrap": false,
 //     "grows": false (grows downwards with its wrapped text), "transparent": true, "color": background.
 //   "label":    "caption".
-//   "dbtext":   "field" (of the pipeline of its report or sub-report), "displayFormat", "blankWhenZero".
+//   "dbtext":   "field" (of the pipeline of its report or sub-report), "displayFormat", "blankWhenZero",
+//               "column" (the caption of its column as the reader knows it, for messages).
 //   "dbcalc":   running sum of "field"; "reset": "report" (default) or a group name; "lookAhead"
 //               (show the final sum of its scope, e.g. a group's totals in its header);
-//               "displayFormat", "blankWhenZero".
+//               "displayFormat", "blankWhenZero", "column" (the caption of the column it totals:
+//               a sum too large to show exactly stops the report with a message naming it).
 //   "variable": "value" (number or text, set in code or events), "displayFormat", "blankWhenZero".
 //   "line":     "position": "top" | "bottom" | "left" | "right" (the edge of its box it is drawn on),
 //               "weight" (points, default 0.75), "color", "stretchWithBand".
@@ -59,8 +61,10 @@
 //
 // Display formats ("#,0.00;-#,0.00", "#,0", "000") follow rtl::FormatFloat with the regional
 // separators; they apply to numeric fields and values, and to text fields that hold a number.
+// Exact amounts and whole numbers show every digit they have (rtl::FormatScaled).
 // Text is drawn from the top of its box; a single line wider than its box is clipped to it, except
-// amounts, which never lose digits. A box that does not grow shows the lines it holds, the last one
+// amounts, which never lose digits: one wider than its box is drawn in a font just small enough to
+// fit it, on the same baseline. A box that does not grow shows the lines it holds, the last one
 // holding the rest of the text (line breaks as blanks), clipped at its edge; the spreadsheet gets
 // the whole text. A word wider than its box is cut between characters.
 //

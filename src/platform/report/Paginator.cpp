@@ -10,6 +10,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace report {
 
@@ -134,20 +135,41 @@ PageItem rectItem(float x, float y, float w, float h, QRgb fill, float pen, QRgb
     return item;
 }
 
-// A running sum as the number its text is formatted from. The sum itself is exact; the number is
-// read back by its shortest decimal form, which gives the sum's own digits only while they are at
-// most 15 (trailing zeros aside). Past that a total would print with wrong cents: an error instead.
-double scaledToDouble(__int128 v, int scale, const QString& name)
+__int128 pow10(int n)
 {
-    unsigned __int128 digits = v < 0 ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
-    while (digits != 0 && digits % 10 == 0)
-        digits /= 10;
-    if (digits >= 1000000000000000ull)
-        ReportError(QStringLiteral("A soma \"%1\" é grande demais para ser mostrada com exatidão.").arg(name));
+    __int128 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+unsigned __int128 magnitude(__int128 v)
+{
+    return v < 0 ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+}
+
+// An exact amount as a number, for the spreadsheet and for code reading a sum back.
+double scaledValue(__int128 v, int scale)
+{
     long double d = static_cast<long double>(v);
     for (int i = 0; i < scale; ++i)
         d /= 10;
     return double(d);
+}
+
+// Code reading a variable back as a number (Variable::AsFloat) sees an Amount as the nearest double.
+const bool amountReadsAsNumber =
+    QMetaType::registerConverter<Amount, double>([](const Amount& a) { return scaledValue(a.scaled, a.decimals); });
+
+// The number a spreadsheet cell gets for an exact amount. A cell holds a double and spreadsheets
+// show 15 significant digits of it: an amount with more (trailing zeros aside) would show other
+// cents than the page, so it gets no number (NaN) and its cell holds the text printed instead.
+double spreadsheetValue(__int128 v, int scale)
+{
+    unsigned __int128 digits = magnitude(v);
+    while (digits != 0 && digits % 10 == 0)
+        digits /= 10;
+    return digits < 1000000000000000ull ? scaledValue(v, scale) : std::nan("");
 }
 
 }  // namespace
@@ -216,6 +238,11 @@ bool TextMeasurer::MayExceed(const PageList& list, int index, const QString& tex
 double TextMeasurer::LineHeight(const PageList& list, int index)
 {
     return pxToMm(font(list, index).metrics->lineSpacing());
+}
+
+double TextMeasurer::Ascent(const PageList& list, int index)
+{
+    return pxToMm(font(list, index).metrics->ascent());
 }
 
 std::vector<qsizetype> TextMeasurer::Cuts(const PageList& list, int font, const QString& word, double width)
@@ -740,7 +767,7 @@ void Paginator::prescan(BodyRun& run)
         }
         open = true;
         for (DBCalc* c : ahead)
-            run.ahead[c].back() += ds->Fields(fieldIndex_.value(c))->AsScaled(c->scale_);
+            run.ahead[c].back() += addend(*c, *ds->Fields(fieldIndex_.value(c)));
     }
 }
 
@@ -829,7 +856,7 @@ void Paginator::runBody(Body& body, bool main)
             }
             open = true;
             for (size_t k = 0; k < run.calcs.size(); ++k)
-                run.calcs[k]->sum_ += run.calcFields[k]->AsScaled(run.calcs[k]->scale_);
+                run.calcs[k]->sum_ += addend(*run.calcs[k], *run.calcFields[k]);
             printBand(body.Detail.get(), run);
             run.prev.Capture(*ds, run.captured);
         }
@@ -905,6 +932,21 @@ std::optional<Paginator::Instance> Paginator::layout(Band& band, BodyRun& run)
     return inst;
 }
 
+// The largest size of `font`, in quarter points, at which `text` is no wider than `width`.
+int Paginator::fittingFont(int font, const QString& text, double width)
+{
+    FontSpec spec = out_.fonts[size_t(font)];
+    const double full = measure_.Width(out_, font, text);
+    double size = std::floor(spec.size * width / full * 4) / 4;
+    for (;;) {
+        spec.size = std::max(0.25, size);
+        const int index = out_.FontIndex(spec);
+        if (size <= 0.25 || measure_.Width(out_, index, text) <= width + kEps)
+            return index;
+        size -= 0.25;
+    }
+}
+
 // The page list font of a text component, looked up again only when its font changed.
 int Paginator::fontIndex(TextComponent& t)
 {
@@ -933,6 +975,28 @@ QString Paginator::numberText(const QString& format, double value, const Compone
     return rtl::FormatFloat(format, value);
 }
 
+QString Paginator::exactText(const QString& format, __int128 value, int scale, const Component& c)
+{
+    checkFormat(format, c, QStringLiteral("um valor numérico"));
+    return rtl::FormatScaled(format, value, scale);
+}
+
+void Paginator::sumTooLarge(const DBCalc& c)
+{
+    ReportError(c.Column.isEmpty()
+                    ? QStringLiteral("A soma do campo \"%1\" é grande demais para ser mostrada com exatidão.").arg(c.DataField)
+                    : QStringLiteral("A soma da coluna \"%1\" é grande demais para ser mostrada com exatidão.").arg(c.Column));
+}
+
+__int128 Paginator::addend(const DBCalc& c, const db::Field& f)
+{
+    try {
+        return f.AsScaled(c.scale_);
+    } catch (const db::EAmountOutOfRange&) {
+        sumTooLarge(c);
+    }
+}
+
 QString Paginator::fieldText(const DBText& t, BodyRun& run, bool& numeric, double& value, QString& format)
 {
     db::Field* f = run.source->Fields(fieldIndex_.value(&t));
@@ -945,7 +1009,13 @@ QString Paginator::fieldText(const DBText& t, BodyRun& run, bool& numeric, doubl
             return QString();
         numeric = true;
         format = t.DisplayFormat.isEmpty() ? f->DisplayFormat : t.DisplayFormat;
-        return format.isEmpty() ? f->AsString() : numberText(format, value, t);
+        if (type == db::FieldType::Float)
+            return format.isEmpty() ? f->AsString() : numberText(format, value, t);
+        // exact amounts and whole numbers: every digit, and a number in the spreadsheet only where
+        // it shows the same digits
+        const qint64 raw = f->RawValue().toLongLong();
+        value = spreadsheetValue(raw, f->Scale());
+        return format.isEmpty() ? f->AsString() : exactText(format, raw, f->Scale(), t);
     }
     if (t.DisplayFormat.isEmpty())
         return f->DisplayText();
@@ -1039,15 +1109,25 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
             const size_t at = reset < 0 ? 0 : size_t(std::max(0, run.groupInstance[size_t(reset)]));
             sum = at < totals.size() ? totals[at] : 0;
         }
-        value = scaledToDouble(sum, calc->scale_, calc->Name());
-        calc->shown_ = value;
+        // as far as the amounts of a row go: 64 bits at four decimals
+        const __int128 limit = __int128(std::numeric_limits<qint64>::max()) * pow10(calc->scale_ - 4);
+        if (sum > limit || sum < -limit)
+            sumTooLarge(*calc);
+        calc->shown_ = scaledValue(sum, calc->scale_);
+        value = spreadsheetValue(sum, calc->scale_);
         numeric = true;
         format = calc->DisplayFormat;
-        text = calc->BlankWhenZero && sum == 0 ? QString() : numberText(format, value, c);
+        text = calc->BlankWhenZero && sum == 0 ? QString() : exactText(format, sum, calc->scale_, c);
     } else if (type == Component::Type::Variable) {
         auto* var = static_cast<Variable*>(&c);
         if (var->Value.metaType().id() == QMetaType::QString) {
             text = var->Value.toString();
+        } else if (var->Value.metaType() == QMetaType::fromType<Amount>()) {
+            const Amount a = var->Value.value<Amount>();
+            value = spreadsheetValue(a.scaled, a.decimals);
+            numeric = true;
+            format = var->DisplayFormat;
+            text = var->BlankWhenZero && a.scaled == 0 ? QString() : exactText(format, a.scaled, a.decimals, c);
         } else if (var->Value.isValid() && var->Value.canConvert<double>()) {
             value = var->Value.toDouble();
             numeric = true;
@@ -1071,12 +1151,12 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
         return;
     // most texts are one line that is not wrapped; a box that does not grow shows the lines it holds
     const int fit = grows ? 0 : std::max(1, int(std::floor((c.Height + 0.01) / lineHeight)));
-    const QStringList lines = !t->WordWrap && !text.contains(u'\n') && !text.contains(u'\r')
+    const QStringList lines = numeric || (!t->WordWrap && !text.contains(u'\n') && !text.contains(u'\r'))
                                   ? QStringList(text)
                                   : measure_.Lines(out_, font, text, c.Width, t->WordWrap, fit);
     if (grows)
         growth = std::max(growth, lines.size() * lineHeight - c.Height);
-    const int formatIndex = numeric && lines.size() == 1 ? out_.FormatIndex(format) : 0;
+    const int formatIndex = numeric ? out_.FormatIndex(format) : 0;
     for (int i = 0; i < lines.size(); ++i) {
         PageItem item;
         item.kind = PageItem::Kind::Text;
@@ -1089,10 +1169,16 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
         item.w = w;
         item.h = float(lineHeight);
         item.text = out_.texts->Keep(lines[i]);
-        if (numeric && lines.size() == 1) {
+        if (numeric) {
             item.numeric = true;
             item.value = value;
             item.format = quint16(formatIndex);
+            if (measure_.MayExceed(out_, font, text, c.Width) && measure_.Width(out_, font, text) > c.Width + kEps) {
+                // an amount keeps every digit in its box: a smaller font, on the same baseline
+                const int smaller = fittingFont(font, text, c.Width);
+                item.font = quint16(smaller);
+                item.y += float(measure_.Ascent(out_, font) - measure_.Ascent(out_, smaller));
+            }
         } else {
             if (date && lines.size() == 1) {
                 item.date = true;

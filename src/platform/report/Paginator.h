@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+namespace db {
+class Field;
+}
+
 namespace report {
 
 class OpenTypeFont;
@@ -25,6 +29,7 @@ public:
     ~TextMeasurer();
     double Width(const PageList& list, int font, const QString& text);
     double LineHeight(const PageList& list, int font);
+    double Ascent(const PageList& list, int font);  // from the top of a line to its baseline
     // Whether `text` may be wider than `width`: false only when it surely is not (cheap bound).
     bool MayExceed(const PageList& list, int font, const QString& text, double width);
     // Lines of `text` broken at blanks (a word wider than the box is broken between characters) and
@@ -90,7 +95,13 @@ private:
                          double& growth);
     QString fieldText(const DBText& t, BodyRun& run, bool& numeric, double& value, QString& format);
     QString numberText(const QString& format, double value, const Component& c);
+    QString exactText(const QString& format, __int128 value, int scale, const Component& c);
+    // A running sum that cannot be shown exactly: an error naming its column.
+    [[noreturn]] void sumTooLarge(const DBCalc& c);
+    // A row's value as a running sum adds it.
+    __int128 addend(const DBCalc& c, const db::Field& f);
     int fontIndex(TextComponent& t);
+    int fittingFont(int font, const QString& text, double width);
 
     Report& r_;
     PageList& out_;

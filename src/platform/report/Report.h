@@ -102,23 +102,28 @@ public:
     QString Caption;
 };
 
-// The value of a field of the pipeline of the band's report or sub-report.
+// The value of a field of the pipeline of the band's report or sub-report. Exact amounts and whole
+// numbers show every digit they have; floating-point values the 15 a double holds for sure.
 class DBText : public TextComponent {
 public:
     DBText() : TextComponent(Type::DBText) {}
     QString DataField;
-    QString DisplayFormat;  // numeric fields: rtl::FormatFloat; empty: the field's own text
+    QString DisplayFormat;  // numeric fields: rtl::FormatScaled or FormatFloat; empty: the field's own text
     bool BlankWhenZero = false;
+    QString Column;  // the caption of its column as the reader knows it, for messages about its figures
 };
 
 // The running sum of a numeric field over the report, or over a group (reset when the group starts).
 // With LookAhead it shows the final sum of its scope wherever it stands (a group header with its
 // group's totals). In the page header and footer it shows the sum of the rows on the pages so far.
-// Sums are kept as scaled whole numbers: no drift however many rows.
+// Sums are kept as scaled whole numbers: no drift however many rows. A sum is shown exactly up to
+// 922.337.203.685.477,5807 (64 bits at four decimals); beyond, the report stops with an error naming
+// Column.
 class DBCalc : public TextComponent {
 public:
     DBCalc() : TextComponent(Type::DBCalc) {}
     QString DataField;
+    QString Column;  // the caption of the column it totals, as the reader knows it
     QString DisplayFormat;
     QString ResetGroup;  // empty: the whole report (or sub-report)
     bool LookAhead = false;
@@ -133,11 +138,18 @@ private:
     double shown_ = 0;
 };
 
+// An exact amount, scaled / 10^decimals, as a Variable's Value: shown with every digit it has (a
+// double shows 15). QVariant::toDouble reads it as the nearest double.
+struct Amount {
+    qint64 scaled = 0;
+    int decimals = 0;
+};
+
 // A value set by code or in an event.
 class Variable : public TextComponent {
 public:
     Variable() : TextComponent(Type::Variable) {}
-    QVariant Value;         // a number (shown through DisplayFormat) or a text
+    QVariant Value;         // a number or an Amount (shown through DisplayFormat), or a text
     QString DisplayFormat;
     bool BlankWhenZero = false;
     double AsFloat() const;
@@ -344,3 +356,5 @@ void AllowOpeningFiles(bool allow);
 void RedirectScreenToFile(const QString& path, std::function<void()> beforeWriting = {});
 
 }  // namespace report
+
+Q_DECLARE_METATYPE(report::Amount)

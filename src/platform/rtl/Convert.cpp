@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -463,17 +464,14 @@ const ParsedFormat& parsedFormat(const QString& format)
     return *slot.parsed;
 }
 
-}  // namespace
-
-QString FormatFloat(const QString& format, double value)
+// The digits of a value through the format's sections: the negative section (when there is one)
+// for a negative value, the zero section (or the positive one) when the shown digits are all zero.
+// `digits` gives the integer and decimal digits of the magnitude rounded at a number of decimals;
+// `plain` the value's own text, for a format whose section shows no digits and no text.
+template <class Digits, class Plain>
+QString formatSections(const ParsedFormat& parsed, bool negative, const Digits& digits, const Plain& plain)
 {
-    if (format.isEmpty())
-        return FloatToStr(value);
-    if (!std::isfinite(value))
-        return FloatToStr(value);
-    const ParsedFormat& parsed = parsedFormat(format);
     const QStringList& secs = parsed.texts;
-    const bool negative = value < 0;
     int idx = 0;
     bool autoMinus = negative;
     if (negative && secs.size() >= 2 && !secs[1].isEmpty()) {
@@ -482,22 +480,104 @@ QString FormatFloat(const QString& format, double value)
     }
     const Section* s = &parsed.sections[idx];
     if (!s->hasDigits && idx == 0 && secs[0].isEmpty())
-        return FloatToStr(value);
+        return plain();
     QString ip, fp;
-    roundedDigits(value, s->maxDecimals, ip, fp);
+    digits(s->maxDecimals, ip, fp);
     if (allZero(ip, fp)) {
-        if (secs.size() >= 3 && !secs[2].isEmpty()) {
+        if (secs.size() >= 3 && !secs[2].isEmpty())
             s = &parsed.sections[2];
-            roundedDigits(0.0, s->maxDecimals, ip, fp);
-        } else if (idx != 0) {
+        else if (idx != 0)
             s = &parsed.sections[0];
-            roundedDigits(0.0, s->maxDecimals, ip, fp);
+        if (s != &parsed.sections[idx]) {
+            ip = QStringLiteral("0");
+            fp = QString(s->maxDecimals, u'0');
         }
         autoMinus = false;
     }
     if (!s->hasDigits)
         return s->prefix + s->suffix;
     return applySection(*s, ip, fp, autoMinus);
+}
+
+// Decimal digits of a whole number (at least "0").
+QString wholeDigits(unsigned __int128 v)
+{
+    char buf[40];
+    int n = 0;
+    do {
+        buf[n++] = char('0' + int(v % 10));
+        v /= 10;
+    } while (v != 0);
+    QString out(n, Qt::Uninitialized);
+    for (int k = 0; k < n; ++k)
+        out[k] = QChar(u'0' + (buf[n - 1 - k] - '0'));
+    return out;
+}
+
+unsigned __int128 pow10u(int n)
+{
+    unsigned __int128 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// Digits of magnitude / 10^scale rounded half away from zero at `decimals` places, worked out on the
+// whole number itself: every digit of it is kept, however many.
+void scaledDigits(unsigned __int128 magnitude, int scale, int decimals, QString& intPart, QString& fracPart)
+{
+    if (decimals >= scale) {
+        const unsigned __int128 p = pow10u(scale);
+        intPart = wholeDigits(magnitude / p);
+        fracPart = scale > 0 ? wholeDigits(magnitude % p).rightJustified(scale, u'0') : QString();
+        fracPart += QString(decimals - scale, u'0');
+        return;
+    }
+    const unsigned __int128 drop = pow10u(scale - decimals);
+    unsigned __int128 q = magnitude / drop;
+    if (2 * (magnitude % drop) >= drop)
+        ++q;
+    const unsigned __int128 p = pow10u(decimals);
+    intPart = wholeDigits(q / p);
+    fracPart = decimals > 0 ? wholeDigits(q % p).rightJustified(decimals, u'0') : QString();
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& format, double value)
+{
+    if (format.isEmpty())
+        return FloatToStr(value);
+    if (!std::isfinite(value))
+        return FloatToStr(value);
+    return formatSections(
+        parsedFormat(format), value < 0,
+        [&](int decimals, QString& ip, QString& fp) { roundedDigits(value, decimals, ip, fp); },
+        [&] { return FloatToStr(value); });
+}
+
+QString FormatScaled(const QString& format, __int128 value, int scale)
+{
+    scale = std::clamp(scale, 0, 38);  // 10^38 still fits the 128 bits
+    const bool negative = value < 0;
+    const unsigned __int128 magnitude =
+        negative ? -static_cast<unsigned __int128>(value) : static_cast<unsigned __int128>(value);
+    // the plain form: every decimal the value has, trailing zeros left out
+    const auto plain = [&] {
+        QString ip, fp;
+        scaledDigits(magnitude, scale, scale, ip, fp);
+        while (fp.endsWith(u'0'))
+            fp.chop(1);
+        QString s = negative ? QStringLiteral("-") + ip : ip;
+        if (!fp.isEmpty())
+            s += DecimalSeparator() + fp;
+        return s;
+    };
+    if (format.isEmpty())
+        return plain();
+    return formatSections(
+        parsedFormat(format), negative,
+        [&](int decimals, QString& ip, QString& fp) { scaledDigits(magnitude, scale, decimals, ip, fp); }, plain);
 }
 
 void CheckFloatFormat(const QString& format)

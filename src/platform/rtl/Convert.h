@@ -46,6 +46,11 @@ QString FloatToStr(double value);
 // Rounds half away from zero at the shown decimals; a value that rounds to zero uses the zero
 // section (or the positive one) and never shows a minus sign.
 QString FormatFloat(const QString& format, double value);
+// The same for the exact amount value / 10^scale (scale 0 to 38), worked out on its digits: no
+// rounding but the format's own, however many digits it has (FormatFloat shows 15 significant
+// digits, all a double holds for sure). Without a format, every decimal it has, trailing zeros
+// left out ("-12,5").
+QString FormatScaled(const QString& format, __int128 value, int scale);
 // Raises EConvertError ("'<format>' is not a valid display format") when FormatFloat cannot apply
 // `format`: more than three sections, an unclosed quote, or a first section without a digit
 // placeholder (it would show the same text whatever the value).

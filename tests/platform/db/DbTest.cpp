@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -619,6 +620,54 @@ INSERT INTO GRANDES VALUES (2, 1000000000000000, -922337203.6854775807, 1e15);
     EXPECT_EQ(AddScaled(9223372036854775806LL, 1), 9223372036854775807LL);
     EXPECT_THROW(AddScaled(9223372036854775807LL, 1), rtl::Exception);
     EXPECT_THROW(SubtractScaled(-9223372036854775807LL, 2), rtl::Exception);
+}
+
+// Amounts of more digits than a double holds (a double has no cent left at 10^13 with four
+// decimals) go from a query and from scaled numbers into a work table exactly.
+TEST_F(DbTest, AmountsGoIntoWorkTablesExactlyAtEveryDigit)
+{
+    ExecuteScript(conn, R"(
+CREATE TABLE DIGITOS (ID INTEGER, VALOR NUMERIC(18,2), FINO NUMERIC(18,6));
+INSERT INTO DIGITOS VALUES (1, 9999999999999.99, 0.000050);
+INSERT INTO DIGITOS VALUES (2, -12345678901234.56, -0.000049);
+INSERT INTO DIGITOS VALUES (3, NULL, NULL);
+)");
+    ClientDataSet t("t");
+    t.SetConnection(&conn);
+    t.CommandText = "SELECT * FROM DIGITOS ORDER BY ID";
+    t.SetStoredFields({FieldDef{"ID", FieldType::Integer}, FieldDef{"VALOR", FieldType::Currency},
+                       FieldDef{"FINO", FieldType::Currency}});
+    t.Open();
+    EXPECT_EQ(t.FieldByName("VALOR")->AsScaled(4), 99999999999999900LL);
+    EXPECT_EQ(t.FieldByName("FINO")->AsScaled(4), 1LL);  // a half away from zero
+    t.Next();
+    EXPECT_EQ(t.FieldByName("VALOR")->AsScaled(4), -123456789012345600LL);
+    EXPECT_EQ(t.FieldByName("FINO")->AsScaled(4), 0LL);
+    t.Next();
+    EXPECT_TRUE(t.FieldByName("VALOR")->IsNull());
+
+    ClientDataSet w("w");
+    w.AddFieldDef("MOEDA", FieldType::Currency);
+    w.AddFieldDef("CENTAVOS", FieldType::BCD, 2);
+    w.AddFieldDef("INTEIRO", FieldType::LargeInt);
+    w.CreateDataSet();
+    w.Append();
+    Field* moeda = w.FieldByName("MOEDA");
+    Field* centavos = w.FieldByName("CENTAVOS");
+    moeda->SetScaled(1000000005377352, 2);
+    EXPECT_EQ(moeda->AsScaled(4), 100000000537735200LL);
+    EXPECT_EQ(moeda->AsString(), "10000000053773,52");
+    centavos->SetScaled(-1234567890123456785LL, 5);  // to two decimals, the half away from zero
+    EXPECT_EQ(centavos->AsScaled(2), -1234567890123457LL);
+    w.FieldByName("INTEIRO")->SetScaled(25, 1);
+    EXPECT_EQ(w.FieldByName("INTEIRO")->AsLargeInt(), 3);
+    EXPECT_THROW(moeda->SetScaled(std::numeric_limits<qint64>::max(), 3), rtl::Exception);
+
+    // an amount in thousands, to four decimals
+    EXPECT_EQ(RescaleScaled(123456785, 4 + 3, 4), 123457LL);
+    EXPECT_EQ(RescaleScaled(-123456784, 4 + 3, 4), -123457LL);
+    EXPECT_EQ(RescaleScaled(-5, 2, 0), 0LL);
+    EXPECT_EQ(RescaleScaled(-50, 2, 0), -1LL);
 }
 
 TEST_F(DbTest, ZeroRowResultKeepsItsColumns)

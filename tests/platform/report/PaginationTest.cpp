@@ -3,11 +3,13 @@
 
 #include "ReportTestSupport.h"
 
+#include "platform/report/Paginator.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportErrors.h"
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <numeric>
 
 using report::PageItem;
@@ -368,7 +370,19 @@ TEST(ReportPagination, TextsWiderThanTheirBoxAreClippedAmountsNever)
     const auto& page = pages.pages[0];
     EXPECT_TRUE(rt::FindText(page, "Cooperativa de Transporte Escolar do Vale do Rio Pardo")->clip);
     EXPECT_FALSE(rt::FindText(page, "Ana")->clip);
-    EXPECT_FALSE(rt::FindText(page, "123.456.789,12")->clip) << "an amount shows all its digits";
+    const PageItem* amount = rt::FindText(page, "123.456.789,12");
+    EXPECT_FALSE(amount->clip) << "an amount shows all its digits";
+    // within its box, in a smaller font on the baseline of its row
+    const PageItem* name = rt::FindText(page, "Cooperativa de Transporte Escolar do Vale do Rio Pardo");
+    report::TextMeasurer measure;
+    EXPECT_LT(pages.fonts[amount->font].size, 10);
+    EXPECT_LE(measure.Width(pages, amount->font, amount->text), 10 + 1e-6);
+    PageList probe = pages;  // a quarter point more would not fit
+    report::FontSpec bigger = pages.fonts[amount->font];
+    bigger.size += 0.25;
+    EXPECT_GT(measure.Width(probe, probe.FontIndex(bigger), amount->text), 10);
+    EXPECT_NEAR(amount->y + measure.Ascent(pages, amount->font), name->y + measure.Ascent(pages, name->font), 1e-4);
+    EXPECT_EQ(rt::FindText(page, "1,00")->font, name->font) << "an amount that fits keeps its font";
 }
 
 // The characters of pages written while the layout goes on: a block goes once every text kept in
@@ -403,35 +417,60 @@ TEST(ReportTextStore, ABlockGoesWhenEveryTextInItIsReleased)
     EXPECT_EQ(next.text, QString(12000, u'z'));
 }
 
-// A total is printed to the cent or not at all: up to 15 digits (trailing zeros aside) it reads as it
-// sums; past that the number it is formatted from cannot hold its cents, and the report stops with
-// an error naming the sum instead of printing a wrong figure.
-TEST(ReportPagination, TotalsPrintExactlyOrRaise)
+// Amounts print with every digit they have, totals too, up to 922.337.203.685.477,5807 (64 bits at
+// four decimals); a sum beyond stops the report with an error naming its column as the reader
+// knows it. The spreadsheet gets a number only where it shows the same digits as the page.
+TEST(ReportPagination, AmountsPrintEveryDigitOrTheReportStopsNamingTheColumn)
 {
     const struct {
-        qint64 reais;
-        const char* plus;
-        const char* prints;  // nullptr: an error
+        const char* first;
+        const char* second;
+        const char* column;  // the sum's "column"
+        const char* prints;  // nullptr: the error
+        bool number;         // the spreadsheet gets a number (at most 15 significant digits)
+        const char* error;
     } cases[] = {
-        {9000000000000, "0,05", "9.000.000.000.000,05"},
-        {-999999999999, "-0,99", "-999.999.999.999,99"},
-        {70368744177664, "0,01", nullptr},  // 2^46: a double has no room for the cent
+        {"9000000000000", "0,05", "Saldo", "9.000.000.000.000,05", true, nullptr},
+        {"-999999999999", "-0,99", "Saldo", "-999.999.999.999,99", true, nullptr},
+        {"70368744177664", "0,01", "Saldo", "70.368.744.177.664,01", false, nullptr},  // 2^46: no cent in a double
+        {"10000000000000", "53773,52", "Saldo", "10.000.000.053.773,52", false, nullptr},
+        {"922337203685477", "0,5807", "Saldo", "922.337.203.685.477,58", false, nullptr},
+        {"922337203685477", "0,5808", "Saldo (a)", nullptr, false,
+         "A soma da coluna \"Saldo (a)\" é grande demais para ser mostrada com exatidão."},
+        {"-922337203685477", "-0,5808", "", nullptr, false,
+         "A soma do campo \"VALOR\" é grande demais para ser mostrada com exatidão."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.reais);
-        auto t = rt::Table({{"VALOR", db::FieldType::BCD, 2}}, {row({c.reais}), row({QString::fromUtf8(c.plus)})});
+        SCOPED_TRACE(c.first);
+        auto t = rt::Table({{"VALOR", db::FieldType::Currency}},
+                           {row({QString::fromUtf8(c.first)}), row({QString::fromUtf8(c.second)})});
         Report r;
-        r.LoadFromJson(R"({"pipeline": "T", "bands": {
-            "detail": {"height": 5, "components": [{"type": "dbtext", "field": "VALOR", "width": 60, "height": 4}]},
+        r.LoadFromJson(QStringLiteral(R"({"pipeline": "T", "bands": {
+            "detail": {"height": 5, "components": [{"type": "dbtext", "field": "VALOR", "width": 60, "height": 4,
+                                                    "displayFormat": "#,0.00;-#,0.00"}]},
             "summary": {"height": 5, "components": [
-              {"type": "dbcalc", "name": "total", "field": "VALOR", "width": 60, "height": 4, "displayFormat": "#,0.00;-#,0.00"}]}}})");
+              {"type": "dbcalc", "name": "total", "field": "VALOR", "width": 60, "height": 4,
+               "displayFormat": "#,0.00;-#,0.00", "column": "%1"}]}}})")
+                           .arg(QString::fromUtf8(c.column))
+                           .toUtf8());
         r.SetPipeline("T", t.get());
-        if (c.prints) {
-            const PageList pages = r.Paginate();
-            EXPECT_NE(rt::FindText(pages.pages.back(), QString::fromUtf8(c.prints)), nullptr);
-        } else {
-            EXPECT_EQ(rt::ErrorOf([&] { r.Paginate(); }),
-                      QString::fromUtf8("A soma \"total\" é grande demais para ser mostrada com exatidão."));
+        if (!c.prints) {
+            EXPECT_EQ(rt::ErrorOf([&] { r.Paginate(); }), QString::fromUtf8(c.error));
+            continue;
         }
+        const PageList pages = r.Paginate();
+        const PageItem* total = rt::FindText(pages.pages.back(), QString::fromUtf8(c.prints));
+        ASSERT_NE(total, nullptr) << qPrintable(rt::TextsOf(pages.pages.back()).join(" | "));
+        EXPECT_TRUE(total->numeric);
+        // a cell shows 15 significant digits of its number: beyond, the text printed
+        EXPECT_EQ(!std::isnan(total->value), c.number) << total->value;
     }
+    // a row's value beyond the range stops the sum the same way
+    auto t = rt::Table({{"VALOR", db::FieldType::Float}}, {row({1e16})});
+    Report r;
+    r.LoadFromJson(R"json({"pipeline": "T", "bands": {"summary": {"height": 5, "components": [
+        {"type": "dbcalc", "field": "VALOR", "width": 60, "height": 4, "column": "Saldo Total (a+b)"}]}}})json");
+    r.SetPipeline("T", t.get());
+    EXPECT_EQ(rt::ErrorOf([&] { r.Paginate(); }),
+              QString::fromUtf8("A soma da coluna \"Saldo Total (a+b)\" é grande demais para ser mostrada com exatidão."));
 }

@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 TEST(FormatFloat, ReportFormats)
@@ -68,6 +69,60 @@ TEST(FormatFloat, CheckFloatFormatRefusesFormatsThatCannotApply)
         } catch (const rtl::EConvertError& e) {
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(bad))) << e.what();
         }
+    }
+}
+
+// Exact amounts keep every digit, beyond the 15 a double shows, and round only where the format
+// does (half away from zero, on the digits themselves).
+TEST(FormatScaled, EveryDigitOfAnExactAmount)
+{
+    const qint64 max = std::numeric_limits<qint64>::max();
+    struct Case {
+        const char* format;
+        __int128 value;
+        int scale;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"#,0.00;-#,0.00", 1000000005377352, 2, "10.000.000.053.773,52"},  // 16 digits
+        {"#,0.00;-#,0.00", 1234567890123456, 2, "12.345.678.901.234,56"},
+        {"#,0.00;-#,0.00", -1000000214514217, 2, "-10.000.002.145.142,17"},
+        {"#,0.00;-#,0.00", max, 4, "922.337.203.685.477,58"},
+        {"#,0.00;-#,0.00", -max - 1, 4, "-922.337.203.685.477,58"},
+        {"#,0.00;-#,0.00", __int128(max) * 1000 + 5, 2, "92.233.720.368.547.758.070,05"},  // beyond 64 bits
+        {"#,0.00;-#,0.00", 26750, 4, "2,68"},     // a half goes away from zero
+        {"#,0.00;-#,0.00", -26750, 4, "-2,68"},
+        {"#,0.00;-#,0.00", 26749, 4, "2,67"},
+        {"#,0.00;-#,0.00", -49, 4, "0,00"},       // rounds to zero: no minus sign
+        {"#,0.00;-#,0.00", 5, 0, "5,00"},         // a whole number gets the decimals
+        {"#,0;-#,0", 12345, 1, "1.235"},
+        {"#,0.0000", 123456789, 8, "1,2346"},
+        {"000", 7, 0, "007"},
+        {"#,0.00;(#,0.00);Zero", -300, 2, "(3,00)"},
+        {"#,0.00;(#,0.00);Zero", 0, 4, "Zero"},
+        {"'R$ '#,0.00", 123456, 2, "R$ 1.234,56"},
+        {"", 12345678901234567, 4, "1234567890123,4567"},  // no format: every decimal, no grouping
+        {"", -1250, 3, "-1,25"},
+        {"", 1200, 2, "12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rtl::FormatScaled(QString::fromUtf8(c.format), c.value, c.scale), QString::fromUtf8(c.expected))
+            << c.format << " of " << qint64(c.value) << " at " << c.scale;
+}
+
+// Where a double holds the figure (15 significant digits or fewer), both formatters print the same.
+TEST(FormatScaled, AgreesWithFormatFloatWhereADoubleHoldsTheFigure)
+{
+    const QStringList formats = {"#,0.00;-#,0.00", "#,0;-#,0", "0.000", "#,0.00;(#,0.00);Zero", "#,0.####"};
+    quint64 seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int scale = int(seed >> 60) % 5;                      // 0 to 4 decimals
+        const qint64 digits = qint64((seed >> 8) % 1000000000000000ULL);  // up to 15 digits
+        const qint64 v = (seed & 1) ? -digits : digits;
+        const double d = double(v) / std::pow(10.0, scale);
+        for (const QString& f : formats)
+            ASSERT_EQ(rtl::FormatScaled(f, v, scale), rtl::FormatFloat(f, d)) << qPrintable(f) << " " << v << " " << scale;
     }
 }
 
