@@ -168,9 +168,7 @@ qint64 RescaleScaled(qint64 v, int from, int to, const QString& field)
     }
     if (from - to > 38)
         return 0;
-    __int128 p = 1;
-    for (int i = 0; i < from - to; ++i)
-        p *= 10;
+    const auto p = __int128(rtl::Pow10(from - to));
     const __int128 q = v / p, r = v % p;
     return qint64(2 * (r < 0 ? -r : r) >= p ? q + (v < 0 ? -1 : 1) : q);
 }

@@ -135,19 +135,6 @@ PageItem rectItem(float x, float y, float w, float h, QRgb fill, float pen, QRgb
     return item;
 }
 
-__int128 pow10(int n)
-{
-    __int128 p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
-unsigned __int128 magnitude(__int128 v)
-{
-    return v < 0 ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
-}
-
 // An exact amount as a number, for the spreadsheet and for code reading a sum back.
 double scaledValue(__int128 v, int scale)
 {
@@ -166,7 +153,7 @@ const bool amountReadsAsNumber =
 // cents than the page, so it gets no number (NaN) and its cell holds the text printed instead.
 double spreadsheetValue(__int128 v, int scale)
 {
-    unsigned __int128 digits = magnitude(v);
+    unsigned __int128 digits = rtl::Magnitude(v);
     while (digits != 0 && digits % 10 == 0)
         digits /= 10;
     return digits < 1000000000000000ull ? scaledValue(v, scale) : std::nan("");
@@ -935,12 +922,12 @@ std::optional<Paginator::Instance> Paginator::layout(Band& band, BodyRun& run)
 // The largest size of `font`, in quarter points, at which `text` is no wider than `width`.
 int Paginator::fittingFont(int font, const QString& text, double width)
 {
-    FontSpec spec = out_.fonts[size_t(font)];
+    FontSpec smaller = out_.fonts[size_t(font)];
     const double full = measure_.Width(out_, font, text);
-    double size = std::floor(spec.size * width / full * 4) / 4;
+    double size = std::floor(smaller.size * width / full * 4) / 4;
     for (;;) {
-        spec.size = std::max(0.25, size);
-        const int index = out_.FontIndex(spec);
+        smaller.size = std::max(0.25, size);
+        const int index = out_.FontIndex(smaller);
         if (size <= 0.25 || measure_.Width(out_, index, text) <= width + kEps)
             return index;
         size -= 0.25;
@@ -1110,7 +1097,8 @@ void Paginator::layoutComponent(Component& c, BodyRun& run, Instance& inst,
             sum = at < totals.size() ? totals[at] : 0;
         }
         // as far as the amounts of a row go: 64 bits at four decimals
-        const __int128 limit = __int128(std::numeric_limits<qint64>::max()) * pow10(calc->scale_ - 4);
+        const __int128 limit =
+            __int128(std::numeric_limits<qint64>::max()) * __int128(rtl::Pow10(calc->scale_ - 4));
         if (sum > limit || sum < -limit)
             sumTooLarge(*calc);
         calc->shown_ = scaledValue(sum, calc->scale_);

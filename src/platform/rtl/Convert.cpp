@@ -514,30 +514,22 @@ QString wholeDigits(unsigned __int128 v)
     return out;
 }
 
-unsigned __int128 pow10u(int n)
-{
-    unsigned __int128 p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
 // Digits of magnitude / 10^scale rounded half away from zero at `decimals` places, worked out on the
 // whole number itself: every digit of it is kept, however many.
 void scaledDigits(unsigned __int128 magnitude, int scale, int decimals, QString& intPart, QString& fracPart)
 {
     if (decimals >= scale) {
-        const unsigned __int128 p = pow10u(scale);
+        const unsigned __int128 p = Pow10(scale);
         intPart = wholeDigits(magnitude / p);
         fracPart = scale > 0 ? wholeDigits(magnitude % p).rightJustified(scale, u'0') : QString();
         fracPart += QString(decimals - scale, u'0');
         return;
     }
-    const unsigned __int128 drop = pow10u(scale - decimals);
+    const unsigned __int128 drop = Pow10(scale - decimals);
     unsigned __int128 q = magnitude / drop;
     if (2 * (magnitude % drop) >= drop)
         ++q;
-    const unsigned __int128 p = pow10u(decimals);
+    const unsigned __int128 p = Pow10(decimals);
     intPart = wholeDigits(q / p);
     fracPart = decimals > 0 ? wholeDigits(q % p).rightJustified(decimals, u'0') : QString();
 }
@@ -556,12 +548,19 @@ QString FormatFloat(const QString& format, double value)
         [&] { return FloatToStr(value); });
 }
 
+unsigned __int128 Pow10(int n)
+{
+    unsigned __int128 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
 QString FormatScaled(const QString& format, __int128 value, int scale)
 {
     scale = std::clamp(scale, 0, 38);  // 10^38 still fits the 128 bits
     const bool negative = value < 0;
-    const unsigned __int128 magnitude =
-        negative ? -static_cast<unsigned __int128>(value) : static_cast<unsigned __int128>(value);
+    const unsigned __int128 magnitude = Magnitude(value);
     // the plain form: every decimal the value has, trailing zeros left out
     const auto plain = [&] {
         QString ip, fp;

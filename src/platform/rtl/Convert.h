@@ -51,6 +51,13 @@ QString FormatFloat(const QString& format, double value);
 // digits, all a double holds for sure). Without a format, every decimal it has, trailing zeros
 // left out ("-12,5").
 QString FormatScaled(const QString& format, __int128 value, int scale);
+// 10^n in 128 bits (n from 0 to 38; 1 for n below 0), and the magnitude of a 128-bit whole number,
+// for work on exact amounts and their sums.
+unsigned __int128 Pow10(int n);
+inline unsigned __int128 Magnitude(__int128 v)
+{
+    return v < 0 ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+}
 // Raises EConvertError ("'<format>' is not a valid display format") when FormatFloat cannot apply
 // `format`: more than three sections, an unclosed quote, or a first section without a digit
 // placeholder (it would show the same text whatever the value).
