@@ -29,7 +29,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QTextStream>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -115,23 +114,10 @@ std::optional<Opcoes> lerOpcoes(const QStringList& args, QString& erro, bool& aj
 // A path that cannot be looked at is left to the writer, which says why.
 QString recusa(const QString& out)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    QString oQue;
-    switch (fs::symlink_status(QFile::encodeName(out).toStdString(), ec).type()) {
-    case fs::file_type::none:
-    case fs::file_type::not_found:
-    case fs::file_type::regular: return QString();
-    case fs::file_type::directory: oQue = QStringLiteral("é uma pasta"); break;
-    case fs::file_type::symlink: oQue = QStringLiteral("é um link"); break;
-    case fs::file_type::block:
-    case fs::file_type::character: oQue = QStringLiteral("é um dispositivo"); break;
-    case fs::file_type::fifo: oQue = QStringLiteral("é um pipe"); break;
-    case fs::file_type::socket: oQue = QStringLiteral("é um socket"); break;
-    default: oQue = QStringLiteral("não é um arquivo comum"); break;
-    }
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": ele já existe e %2; foi deixado como está.")
-        .arg(out, oQue);
+    const QString oQue = rtl::NotAFile(out);
+    if (oQue.isEmpty())
+        return QString();
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(out, rtl::NotAFileCause(oQue));
 }
 
 // Which file a path names (none: zeros); a file put in its place is another one.

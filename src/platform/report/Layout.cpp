@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QPageSize>
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 
@@ -51,6 +52,19 @@ double number(const QJsonObject& o, const char* key, const Ctx& c, double fallba
     if (!v.isDouble())
         c.at(QLatin1String(key)).fail(QStringLiteral("um número era esperado"));
     return v.toDouble();
+}
+
+// The longest length a layout may give (a page, a margin, a band, a place or size on the band), in
+// millimetres: ten metres, far beyond any paper, and still a few dozen pages for a band that is
+// split over pages. A band a hundred kilometres tall would be paginated until memory runs out.
+constexpr double kLongestLength = 10000;
+
+double length(const QJsonObject& o, const char* key, const Ctx& c, double fallback)
+{
+    const double v = number(o, key, c, fallback);
+    if (!(std::abs(v) <= kLongestLength))
+        c.at(QLatin1String(key)).fail(QStringLiteral("medida além do limite de %1 mm").arg(kLongestLength));
+    return v;
 }
 
 // A whole-number setting: the range is checked on the number as written, before it is made an
@@ -196,8 +210,8 @@ private:
                 c.at(QStringLiteral("size")).fail(QStringLiteral("tamanho de página desconhecido \"%1\"").arg(named));
             size = QPageSize::size(*it, QPageSize::Millimeter);
         }
-        size.setWidth(number(p, "width", c, size.width()));
-        size.setHeight(number(p, "height", c, size.height()));
+        size.setWidth(length(p, "width", c, size.width()));
+        size.setHeight(length(p, "height", c, size.height()));
         const bool landscape = choice(p, "orientation", c, false, {{"portrait", false}, {"landscape", true}});
         if (landscape != (size.width() > size.height()))
             size.transpose();
@@ -208,8 +222,8 @@ private:
             const Ctx mc = c.at(QStringLiteral("margins"));
             const QJsonObject m = object(p.value(QLatin1String("margins")), mc);
             checkKeys(m, mc, {"top", "bottom", "left", "right"});
-            r_.Margins = QMarginsF(number(m, "left", mc, 0), number(m, "top", mc, 0), number(m, "right", mc, 0),
-                                   number(m, "bottom", mc, 0));
+            r_.Margins = QMarginsF(length(m, "left", mc, 0), length(m, "top", mc, 0), length(m, "right", mc, 0),
+                                   length(m, "bottom", mc, 0));
         }
         if (r_.Margins.left() + r_.Margins.right() >= size.width() - 10
             || r_.Margins.top() + r_.Margins.bottom() >= size.height() - 10)
@@ -270,7 +284,7 @@ private:
         b->body_ = &body;
         if (!text(o, "name", c).isEmpty())
             setName(*b, text(o, "name", c), c.at(QStringLiteral("name")));
-        b->Height = number(o, "height", c, 0);
+        b->Height = length(o, "height", c, 0);
         if (b->Height < 0)
             c.at(QStringLiteral("height")).fail(QStringLiteral("altura negativa"));
         b->Grows = flag(o, "grows", c, false);
@@ -349,7 +363,7 @@ private:
             l->LinePosition = choice(o, "position", c, Line::Position::Top,
                                      {{"top", Line::Position::Top}, {"bottom", Line::Position::Bottom},
                                       {"left", Line::Position::Left}, {"right", Line::Position::Right}});
-            l->Weight = number(o, "weight", c, 0.75);
+            l->Weight = length(o, "weight", c, 0.75);
             l->Color = colour(o, "color", c, Qt::black);
             l->StretchWithBand = flag(o, "stretchWithBand", c, false);
             comp = std::move(l);
@@ -376,7 +390,7 @@ private:
                 const QJsonObject pen = object(o.value(QLatin1String("pen")), pc);
                 checkKeys(pen, pc, {"color", "width"});
                 s->PenColor = colour(pen, "color", pc, Qt::black);
-                s->PenWidth = number(pen, "width", pc, 0.75);
+                s->PenWidth = length(pen, "width", pc, 0.75);
             }
             if (o.contains(QLatin1String("brush"))) {
                 const Ctx bc = c.at(QStringLiteral("brush"));
@@ -402,10 +416,10 @@ private:
         if (!name.isEmpty())
             setName(*comp, name, c);
         comp->band_ = &band;
-        comp->Left = number(o, "left", c, 0);
-        comp->Top = number(o, "top", c, 0);
-        comp->Width = number(o, "width", c, 0);
-        comp->Height = number(o, "height", c, 0);
+        comp->Left = length(o, "left", c, 0);
+        comp->Top = length(o, "top", c, 0);
+        comp->Width = length(o, "width", c, 0);
+        comp->Height = length(o, "height", c, 0);
         if (comp->Width < 0 || comp->Height < 0)
             c.fail(QStringLiteral("largura ou altura negativa"));
         comp->Visible = flag(o, "visible", c, true);

@@ -603,8 +603,9 @@ double Paginator::split(Instance& inst)
                 }
             }
         }
-        // a page holds at least one line of what is left, or the band goes on on the next page
-        if (blocked ? !anyText : cut <= from + kTol) {
+        // a page holds at least one line of what is left, or the room above the next line, or the
+        // band goes on on the next page
+        if (blocked ? !anyText && std::min<double>(cut, blocked->y) <= from + kTol : cut <= from + kTol) {
             if (y_ > contentTop_ + kEps) {
                 newPage();
                 continue;

@@ -576,6 +576,7 @@ void PreviewDialog::PrintPages()
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, view_->PageCount()));
     ProposeUserFolder(dialog);
+    CheckFileChoice(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     try {

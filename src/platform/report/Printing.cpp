@@ -10,8 +10,15 @@
 #include "platform/report/ReportErrors.h"
 #include "platform/rtl/SafeFile.h"
 
+#include "platform/ui/Dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <algorithm>
@@ -86,12 +93,29 @@ void printToFile(const PageList& pages, const QPrinter& printer)
     rtl::SafeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         WriteFailed(path, file.errorString());
-    const bool made = writeDocument(file, pages, printer);
+    // a document the PDF engine could not finish never takes the earlier file's place
+    if (!writeDocument(file, pages, printer)) {
+        file.cancelWriting();
+        WriteFailed(path, QStringLiteral("o gerador de PDF não pôde terminar o documento"));
+    }
     if (!file.commit())
         WriteFailed(path, file.errorString());
-    if (!made)
-        WriteFailed(path, QStringLiteral("o gerador de PDF não pôde terminar o documento"));
 }
+
+// The name typed in the print dialog as the dialog makes it a path: a relative one is in the home
+// folder.
+QString dialogPath(const QString& typed)
+{
+    return QDir::isRelativePath(typed) ? QDir::homePath() + u'/' + typed : typed;
+}
+
+// A name whose last part is blank ("   ", "pasta/ ") names no file.
+bool namesNoFile(const QString& path)
+{
+    return QFileInfo(path).fileName().trimmed().isEmpty();
+}
+
+const QString kNoFileName = QStringLiteral("Não foi possível imprimir: falta o nome do arquivo PDF.");
 
 QString lastCupsError()
 {
@@ -247,12 +271,50 @@ void PrintPages(const PageList& pages, QPrinter& printer)
     printer.setFullPage(true);
     printer.setPageLayout(PaperLayout(pages));
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        if (printer.outputFileName().trimmed().isEmpty())
-            ReportError(QStringLiteral("Não foi possível imprimir: falta o nome do arquivo PDF."));
+        if (namesNoFile(printer.outputFileName()))
+            ReportError(kNoFileName);
         printToFile(pages, printer);
         return;
     }
     printOnPrinter(pages, printer);
+}
+
+void CheckFileChoice(QPrintDialog& dialog)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    // a dialog made otherwise keeps its own check; the writer still refuses what is not a file
+    if (!buttons || !name || dialog.metaObject()->indexOfSlot("_q_checkFields()") < 0)
+        return;
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, name] {
+        if (!name->isEnabled()) {  // a printer, not a file
+            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+            return;
+        }
+        const QString typed = name->text();
+        const QString path = dialogPath(typed);
+        if (namesNoFile(path)) {
+            ui::ShowMessageBox(kNoFileName, dialog.windowTitle(), ui::MsgIcon::Warning);
+            return;
+        }
+        const QString file = rtl::FollowLinks(path);
+        if (const QString what = rtl::NotAFile(file); !what.isEmpty()) {
+            ui::ShowMessageBox(WriteFailedText(typed, rtl::NotAFileCause(what)) + u'.', dialog.windowTitle(),
+                               ui::MsgIcon::Warning);
+            return;
+        }
+        if (file == path) {
+            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+            return;
+        }
+        // the dialog's check on the file the link names; the printer writes through the link
+        name->setText(file);
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+        name->setText(typed);
+        if (dialog.result() == QDialog::Accepted && dialog.printer())
+            dialog.printer()->setOutputFileName(path);
+    });
 }
 
 }  // namespace report

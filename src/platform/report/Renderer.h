@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPainter;
+class QPrintDialog;
 class QPrinter;
 
 namespace report {
@@ -79,5 +80,12 @@ private:
 // in full or not at all, as WritePdf; a job goes to the print system whole, and one the print system
 // does not take in full is cancelled. Raises EReportError with the cause.
 void PrintPages(const PageList& pages, QPrinter& printer);
+
+// The file chosen in the system's print dialog is looked at by the program before the dialog's own
+// check, which opens it to see whether it can be written: that waits for ever on a pipe without a
+// reader, and for a link to a file not there yet it makes that file empty and removes the link. A
+// name of blanks, or one that is not a regular file (or a link to one), is refused in a message and
+// the dialog stays open; the dialog checks the file a link names, and the printer keeps the link.
+void CheckFileChoice(QPrintDialog& dialog);
 
 }  // namespace report

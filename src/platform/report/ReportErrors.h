@@ -19,9 +19,13 @@ public:
 }
 
 // A file that could not be written, and why (rtl::SafeFile's words).
+inline QString WriteFailedText(const QString& path, const QString& why)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, why);
+}
 [[noreturn]] inline void WriteFailed(const QString& path, const QString& why)
 {
-    ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, why));
+    ReportError(WriteFailedText(path, why));
 }
 
 }  // namespace report

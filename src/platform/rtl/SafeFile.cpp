@@ -196,12 +196,7 @@ void SetTemporaryFileObserver(TemporaryFileObserver observer)
     g_observer = observer;
 }
 
-namespace {
-
-// The file a name stands for: a symbolic link is followed to the file it names (which may not exist
-// yet), so that writing replaces that file and the link stays. Links that go round in a circle are
-// left as they are: the write then fails on them.
-QString followLinks(const QString& path)
+QString FollowLinks(const QString& path)
 {
     QString file = path;
     for (int hops = 0; hops < 40; ++hops) {
@@ -210,12 +205,35 @@ QString followLinks(const QString& path)
             return file;
         file = info.symLinkTarget();
     }
-    return path;
+    return file;
 }
 
-}  // namespace
+QString NotAFile(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    switch (st.st_mode & S_IFMT) {
+    case S_IFREG: return QString();
+    case S_IFDIR: return QStringLiteral("é uma pasta");
+    case S_IFCHR:
+    case S_IFBLK: return QStringLiteral("é um dispositivo");
+    case S_IFIFO: return QStringLiteral("é um pipe");
+    case S_IFSOCK: return QStringLiteral("é um socket");
+    case S_IFLNK:
+        return QFileInfo(FollowLinks(path)).isSymLink()
+                   ? QStringLiteral("é um círculo de links, que não leva a nenhum arquivo")
+                   : QStringLiteral("é um link");
+    default: return QStringLiteral("não é um arquivo comum");
+    }
+}
 
-SafeFile::SafeFile(const QString& path) : path_(followLinks(path)) {}
+QString NotAFileCause(const QString& what)
+{
+    return QStringLiteral("ele já existe e %1; foi deixado como está").arg(what);
+}
+
+SafeFile::SafeFile(const QString& path) : path_(FollowLinks(path)) {}
 
 SafeFile::~SafeFile()
 {
@@ -229,6 +247,8 @@ bool SafeFile::open(OpenMode mode)
         return false;
     }
     errno_ = 0;
+    if (refuseNonFile())
+        return false;
     const QFileInfo info(path_);
     // A file without a name in the target's folder: a process killed while writing leaves nothing.
     // Where the file system makes none, a named one.
@@ -366,6 +386,9 @@ bool SafeFile::finish(bool replace)
     const QByteArray temp = QFile::encodeName(temp_);
     const QByteArray target = QFile::encodeName(path_);
     bool linked = false;  // put in place under a second name: the temporary one is still there
+    // what was put at the name since open() is not replaced either
+    if (ok && replace && refuseNonFile())
+        ok = false;
     if (ok && replace && std::rename(temp.constData(), target.constData()) != 0) {
         fail(errno);
         ok = false;
@@ -395,6 +418,16 @@ bool SafeFile::finish(bool replace)
     }
     QIODevice::close();
     return ok;
+}
+
+bool SafeFile::refuseNonFile()
+{
+    const QString what = NotAFile(path_);
+    if (what.isEmpty())
+        return false;
+    fail(QFileInfo(path_).isSymLink() ? ELOOP : EINVAL);
+    setErrorString(NotAFileCause(what));
+    return true;
 }
 
 void SafeFile::fail(int error)

@@ -9,6 +9,9 @@
 // (the access-control lists among them) as far as the user may give them: root always, the owner its
 // own groups. A new file gets what any program would give it (0666 less the umask). A name that is a
 // symbolic link stands for the file the link names: that file is replaced, and the link stays.
+// Only a regular file is ever replaced: a folder, a device, a pipe, a socket or a circle of links at
+// the name is refused at open() and again just before the rename, and stays as it was (nothing is
+// ever opened there, so a pipe without a reader holds nothing).
 // On any failure, and when the object goes away without a commit, the temporary file is removed and
 // the previous file stays exactly as it was. errorString() then names the cause in the words a user
 // reads ("disco cheio", "sem permissão", ...), without the file's name (a folder where no file can be
@@ -34,6 +37,20 @@ bool WriteAll(int fd, const char* data, qint64 len, int& error, qint64 at = -1);
 // fsync, where the file system has it (EINVAL and EROFS say it has not: nothing to wait for); false
 // with the errno in `error` when it failed.
 bool SyncFile(int fd, int& error);
+
+// The file a name stands for: symbolic links followed to the file they name, which may not exist yet.
+// A circle of links (or a chain longer than the system follows) ends on a link.
+QString FollowLinks(const QString& path);
+
+// What stands at `path` when it is not something a file may be written over, as a user reads it after
+// "ele já existe e": "é uma pasta", "é um dispositivo", "é um pipe", "é um socket", "é um link", "é um
+// círculo de links...". Empty when nothing is there or a regular file is, and when the name cannot be
+// looked at (the writer then says why). The name itself is looked at: a caller for whom a link stands
+// for its file follows it first.
+QString NotAFile(const QString& path);
+// The cause of a refusal of what NotAFile found, without the file's name:
+// "ele já existe e é um dispositivo; foi deixado como está".
+QString NotAFileCause(const QString& what);
 
 // Told the name of a temporary file when it gets one (at the commit, or when it is made where files
 // cannot be made without a name), and an empty name once that name is gone (put in place or
@@ -79,6 +96,7 @@ private:
     bool finish(bool replace);
     QString temporaryPrefix() const;
     bool nameTemporary();
+    bool refuseNonFile();
     void fail(int error);
 
     QString path_;

@@ -474,3 +474,39 @@ TEST(ReportPagination, AmountsPrintEveryDigitOrTheReportStopsNamingTheColumn)
     EXPECT_EQ(rt::ErrorOf([&] { r.Paginate(); }),
               QString::fromUtf8("A soma da coluna \"Saldo Total (a+b)\" é grande demais para ser mostrada com exatidão."));
 }
+
+// A length no paper could hold (a band a hundred kilometres tall, a text placed beyond it) is
+// refused as the layout loads, naming where it is, instead of being paginated until memory runs
+// out. The longest length allowed still gives a report of a few dozen pages, and a text far down a
+// band taller than a page prints on the page its place falls on.
+TEST(ReportPagination, LengthsBeyondAnyPaperAreRefusedAsTheLayoutLoads)
+{
+    const struct {
+        const char* layout;
+        const char* message;  // empty: loads
+        size_t pages;
+    } cases[] = {
+        {R"({"bands":{"title":{"height":1e300}}})", "Layout de relatório (texto), bands.title.height: medida além do limite de 10000 mm"},
+        {R"({"bands":{"title":{"height":-1}}})", "Layout de relatório (texto), bands.title.height: altura negativa"},
+        {R"({"bands":{"detail":{"height":5,"components":[{"type":"label","caption":"x","top":1e9,"height":4}]}}})",
+         "Layout de relatório (texto), bands.detail.components[0].top: medida além do limite de 10000 mm"},
+        {R"({"page":{"height":200000}})", "Layout de relatório (texto), page.height: medida além do limite de 10000 mm"},
+        {R"({"page":{"margins":{"left":-1e20}}})", "Layout de relatório (texto), page.margins.left: medida além do limite de 10000 mm"},
+        {R"({"page":{"size":"A4"},"bands":{"title":{"height":10000}}})", "", 36},
+        {R"({"page":{"size":"A4"},"bands":{"title":{"height":1000,"components":[{"type":"label","caption":"fim","top":990,"height":4}]}}})", "", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        Report r;
+        try {
+            r.LoadFromJson(QByteArray(c.layout));
+            EXPECT_STREQ(c.message, "");
+            const PageList pages = r.Paginate();
+            ASSERT_EQ(pages.pages.size(), c.pages);
+            if (QByteArray(c.layout).contains("fim"))
+                EXPECT_EQ(rt::TextsOf(pages.pages.back()), QStringList{"fim"});
+        } catch (const report::EReportError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+        }
+    }
+}

@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -23,7 +25,14 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -420,4 +429,200 @@ TEST(ReportPreviewFiles, AFailedSaveLeavesTheProposalInTheFolderLastWrittenTo)
         preview->findChild<QAction*>("actSave")->trigger();
         EXPECT_EQ(proposed, root.filePath("gravou"));
     });
+}
+
+namespace {
+
+// Names that are not a regular file, in `dir`: a pipe nobody reads, a link to the null device (and
+// the device itself where the tests may make one), a circle of links. `stay` checks that each is
+// still what it was.
+struct NotFiles {
+    explicit NotFiles(const QDir& dir) : dir(dir)
+    {
+        const auto at = [&](const char* name) { return QFile::encodeName(dir.filePath(name)); };
+        EXPECT_EQ(::mkfifo(at("pipe.pdf").constData(), 0644), 0);
+        EXPECT_EQ(::symlink("/dev/null", at("nulo.pdf").constData()), 0);
+        EXPECT_EQ(::symlink("b.pdf", at("a.pdf").constData()), 0);
+        EXPECT_EQ(::symlink("a.pdf", at("b.pdf").constData()), 0);
+        names = {{"pipe.pdf", "é um pipe"}, {"nulo.pdf", "é um dispositivo"},
+                 {"a.pdf", "é um círculo de links, que não leva a nenhum arquivo"}};
+        if (::mknod(at("impressora.pdf").constData(), S_IFCHR | 0644, makedev(1, 3)) == 0)
+            names.push_back({"impressora.pdf", "é um dispositivo"});
+    }
+    void stay() const
+    {
+        const auto kind = [&](const char* name) {
+            struct stat st {};
+            return ::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+        };
+        EXPECT_EQ(kind("pipe.pdf"), S_IFIFO);
+        EXPECT_EQ(kind("nulo.pdf"), S_IFLNK);
+        EXPECT_EQ(kind("a.pdf"), S_IFLNK);
+        EXPECT_EQ(kind("b.pdf"), S_IFLNK);
+        if (QFileInfo::exists(dir.filePath("impressora.pdf")))
+            EXPECT_EQ(kind("impressora.pdf"), S_IFCHR);
+        struct stat null {};
+        ASSERT_EQ(::stat("/dev/null", &null), 0);
+        EXPECT_TRUE(S_ISCHR(null.st_mode));
+    }
+    // The refusal's message for `name`.
+    QString message(const std::pair<const char*, const char*>& name) const
+    {
+        return QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": ele já existe e %2; foi deixado como está")
+            .arg(dir.filePath(name.first), QString::fromUtf8(name.second));
+    }
+    QDir dir;
+    std::vector<std::pair<const char*, const char*>> names;
+};
+
+// Opens `fifo` for reading after `seconds` unless stopped: a writer waiting there for ever is let go,
+// and the test knows it waited.
+class PipeWatch {
+public:
+    PipeWatch(const QString& fifo, int seconds)
+        : thread_([this, path = QFile::encodeName(fifo), seconds] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (stop_.wait_for(lock, std::chrono::seconds(seconds), [this] { return stopped_; }))
+                  return;
+              fired_ = true;
+              const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+              if (fd >= 0) {
+                  char buffer[4096];
+                  for (int i = 0; i < 50 && ::read(fd, buffer, sizeof buffer) != 0; ++i)
+                      ::usleep(100 * 1000);
+                  ::close(fd);
+              }
+          })
+    {
+    }
+    ~PipeWatch()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopped_ = true;
+        }
+        stop_.notify_all();
+        thread_.join();
+    }
+    bool Fired() const { return fired_; }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopped_ = false;
+    std::atomic<bool> fired_{false};
+    std::thread thread_;
+};
+
+// "Imprimir" in the preview, "Imprimir para arquivo (PDF)" with the name `file`, and the dialog's own
+// OK button, so that the dialog's checks run as for a user ("Sim" when it asks whether to replace).
+// A dialog still open after that (the program refused the name) is closed.
+void printByOk(PreviewDialog* preview, const QString& file)
+{
+    QTimer::singleShot(0, [&] {
+        auto* dialog = rt::Modal<QPrintDialog>();
+        ASSERT_NE(dialog, nullptr);
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        printers->setCurrentIndex(printers->count() - 1);
+        dialog->findChild<QLineEdit*>("filename")->setText(file);
+        QTimer::singleShot(0, [] {
+            if (auto* replace = rt::Modal<QMessageBox>(); replace && replace->button(QMessageBox::Yes))
+                replace->button(QMessageBox::Yes)->click();
+        });
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(buttons, nullptr);
+        buttons->button(QDialogButtonBox::Ok)->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    preview->findChild<QAction*>("actPrint")->trigger();
+}
+
+}  // namespace
+
+// A name that is not a regular file (a pipe, a device or a link to one, a circle of links), given to
+// "Gravar em arquivo" as a PDF or a spreadsheet and answered "Sim" when asked to replace it, stays as
+// it was, and the message says what it is; a pipe without a reader holds nothing.
+TEST(ReportPreviewFiles, SavingOverWhatIsNotARegularFileIsRefused)
+{
+    QTemporaryDir dir;
+    const NotFiles names(QDir(dir.path()));
+    Fixture f;
+    report::AllowOpeningFiles(false);
+    rt::InPreview(f.report, [&](PreviewDialog* preview) {
+        for (const auto format : {report::FileFormat::Pdf, report::FileFormat::Xlsx})
+            for (const auto& name : names.names) {
+                SCOPED_TRACE(name.first);
+                const PipeWatch watch(dir.filePath("pipe.pdf"), 20);
+                saveAs(preview, dir.filePath(name.first), format);
+                EXPECT_FALSE(watch.Fired()) << "the pipe was opened";
+                auto* box = preview->findChild<QMessageBox*>("previewError");
+                ASSERT_NE(box, nullptr) << "no message";
+                EXPECT_EQ(box->text(), names.message(name));
+                delete box;
+            }
+    });
+    names.stay();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks), QStringList()) << "a file was left";
+}
+
+// The print dialog's "Imprimir para arquivo (PDF)": a name that is not a regular file is refused
+// before the dialog's own check would open it (a pipe would hold the program), the dialog stays open
+// and nothing changes; a name of blanks is said to be missing; a link to a file not there yet writes
+// that file and stays a link, and a print through it that fails leaves no file anywhere.
+TEST(ReportPreviewFiles, PrintingToWhatIsNotARegularFileIsRefusedAndALinkStays)
+{
+    UserHome home;
+    QDir root(home.dir.path());
+    ASSERT_TRUE(root.mkdir("ln") && root.mkdir("else") && root.mkdir("outros"));
+    const NotFiles names(QDir(root.filePath("outros")));
+    const QString link = root.filePath("ln/dangling.pdf");
+    ASSERT_EQ(::symlink("../else/new.pdf", QFile::encodeName(link).constData()), 0);
+    Fixture f(600);
+    report::AllowOpeningFiles(false);
+    ui::MessageRecorder messages;
+    rt::InPreview(f.report, [&](PreviewDialog* preview) {
+        for (const auto& name : names.names) {
+            SCOPED_TRACE(name.first);
+            messages.messages.clear();
+            const PipeWatch watch(names.dir.filePath("pipe.pdf"), 20);
+            printByOk(preview, names.dir.filePath(name.first));
+            EXPECT_FALSE(watch.Fired()) << "the pipe was opened";
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_EQ(messages.messages.first().text, names.message(name) + u'.');
+            EXPECT_EQ(preview->findChild<QMessageBox*>("previewError"), nullptr);
+        }
+        for (const QString& blank : {QStringLiteral("   "), root.filePath("else/ ")}) {
+            messages.messages.clear();
+            printByOk(preview, blank);
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_EQ(messages.messages.first().text, QString::fromUtf8("Não foi possível imprimir: falta o nome do arquivo PDF."));
+        }
+
+        messages.messages.clear();
+        {
+            const test::WriteLimit limit{16 * 1024};
+            printByOk(preview, link);
+        }
+        auto* box = preview->findChild<QMessageBox*>("previewError");
+        ASSERT_NE(box, nullptr) << "no message";
+        EXPECT_TRUE(box->text().startsWith(QString::fromUtf8("Não foi possível gravar o arquivo \"%1\"").arg(link)))
+            << box->text().toStdString();
+        delete box;
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QDir(root.filePath("else")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            << "a file was left";
+
+        printByOk(preview, link);
+        EXPECT_EQ(preview->findChild<QMessageBox*>("previewError"), nullptr);
+        EXPECT_TRUE(messages.messages.isEmpty());
+    });
+    names.stay();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), root.filePath("else/new.pdf"));
+    EXPECT_EQ(test::PdfInfo(root.filePath("else/new.pdf")).section("Pages:", 1).section('\n', 0, 0).trimmed().toInt(),
+              int(f.report.Paginate().pages.size()));
+    EXPECT_EQ(QDir(root.filePath("ln")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"dangling.pdf"});
+    EXPECT_EQ(root.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList()) << "a file was left in the home folder";
 }

@@ -14,7 +14,11 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <sys/wait.h>
@@ -144,10 +148,8 @@ TEST(SafeFile, CausesAUserCanRead)
     {
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pasta")));
         rtl::SafeFile f(dir.filePath(QStringLiteral("pasta")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
-        EXPECT_FALSE(f.commit());
-        EXPECT_EQ(f.errorString(), QStringLiteral("há uma pasta com esse nome"));
+        EXPECT_FALSE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.errorString(), QStringLiteral("ele já existe e é uma pasta; foi deixado como está"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
     }
     // a folder the user may not write to (as another user when the tests run as root)
@@ -282,6 +284,76 @@ TEST(SafeFile, ANewFileNeverReplacesAnother)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("VELD.INI")});
 }
 
+// Only a regular file is replaced. A device, a pipe, a socket, a folder or a circle of links at the
+// name (or at the end of the links it leads through) stays as it was, nothing is opened there (a pipe
+// without a reader holds nothing), and the cause says what it is. Something put at a new name while
+// the file was being written is not replaced either.
+TEST(SafeFile, WhatIsNotARegularFileIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return QFile::encodeName(dir.filePath(QString::fromLatin1(name))); };
+    ASSERT_EQ(::mkfifo(at("pipe.pdf").constData(), 0644), 0);
+    ASSERT_EQ(::mkdir(at("pasta.pdf").constData(), 0755), 0);
+    ASSERT_EQ(::symlink("/dev/null", at("nulo.pdf").constData()), 0);
+    ASSERT_EQ(::symlink("pipe.pdf", at("para-pipe.pdf").constData()), 0);
+    ASSERT_EQ(::symlink("b.pdf", at("a.pdf").constData()), 0);
+    ASSERT_EQ(::symlink("a.pdf", at("b.pdf").constData()), 0);
+    ASSERT_EQ(::symlink("eu.pdf", at("eu.pdf").constData()), 0);
+    const bool devices = ::mknod(at("impressora.pdf").constData(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray sockPath = at("socket.pdf");
+    ASSERT_LT(size_t(sockPath.size()), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, sockPath.constData(), size_t(sockPath.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    const struct {
+        const char* name;
+        const char* cause;
+        mode_t kind;  // of what stays at the end of the links
+    } cases[] = {
+        {"pipe.pdf", "ele já existe e é um pipe; foi deixado como está", S_IFIFO},
+        {"para-pipe.pdf", "ele já existe e é um pipe; foi deixado como está", S_IFIFO},
+        {"pasta.pdf", "ele já existe e é uma pasta; foi deixado como está", S_IFDIR},
+        {"nulo.pdf", "ele já existe e é um dispositivo; foi deixado como está", S_IFCHR},
+        {"impressora.pdf", "ele já existe e é um dispositivo; foi deixado como está", S_IFCHR},
+        {"socket.pdf", "ele já existe e é um socket; foi deixado como está", S_IFSOCK},
+        {"a.pdf", "ele já existe e é um círculo de links, que não leva a nenhum arquivo; foi deixado como está", S_IFLNK},
+        {"eu.pdf", "ele já existe e é um círculo de links, que não leva a nenhum arquivo; foi deixado como está", S_IFLNK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!devices && std::strcmp(c.name, "impressora.pdf") == 0)
+            continue;  // only root makes device nodes; the link to /dev/null stands for them
+        rtl::SafeFile f(dir.filePath(QString::fromLatin1(c.name)));
+        EXPECT_FALSE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.errorString(), QString::fromUtf8(c.cause));
+        EXPECT_FALSE(f.commit());
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(rtl::FollowLinks(dir.filePath(QString::fromLatin1(c.name)))).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
+    }
+    ::close(sock);
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+
+    // a pipe made at the name while the file was written
+    const QString later = dir.filePath(QStringLiteral("depois.pdf"));
+    rtl::SafeFile f(later);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("documento");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(later).constData(), 0644), 0);
+    EXPECT_FALSE(f.commit());
+    EXPECT_EQ(f.errorString(), QStringLiteral("ele já existe e é um pipe; foi deixado como está"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(later).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".depois")).isEmpty())
+        << "a temporary file stayed";
+}
+
 namespace {
 // What the observer was told: each name, and whether a file of that name was there then.
 std::vector<std::pair<QString, bool>> g_told;
@@ -301,7 +373,7 @@ TEST(SafeFile, TheObserverKnowsTheTemporaryFileWhileItHasAName)
         const char* what;
         const char* file;
         bool commit;
-    } cases[] = {{"put in place", "q1.pdf", true}, {"dropped", "q2.pdf", false}, {"failed", "pasta", true}};
+    } cases[] = {{"put in place", "q1.pdf", true}, {"dropped", "q2.pdf", false}, {"failed", "q3.pdf", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         g_told.clear();
@@ -309,6 +381,8 @@ TEST(SafeFile, TheObserverKnowsTheTemporaryFileWhileItHasAName)
             rtl::SafeFile f(dir.filePath(QString::fromLatin1(c.file)));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("x");
+            if (std::strcmp(c.file, "q3.pdf") == 0)  // a pipe made at the name meanwhile: the rename is refused
+                ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("q3.pdf"))).constData(), 0644), 0);
             if (c.commit)
                 f.commit();
         }
