@@ -211,8 +211,12 @@ namespace {
 struct Decimal {
     bool negative = false;
     QByteArray digits;
-    int exponent = 0;
+    qint64 exponent = 0;
 };
+
+// A written exponent beyond this is taken as this: it is beyond any text's length, so neither the
+// decimals written nor the ones asked for can bring such a number back into range.
+constexpr qint64 kExponentCap = 100000000000000000;  // 10^17: ten times it still fits 64 bits
 
 bool parseDecimal(const QString& text, QStringView separators, Decimal& d)
 {
@@ -246,15 +250,15 @@ bool parseDecimal(const QString& text, QStringView separators, Decimal& d)
             ++i;
         const int start = i;
         for (; i < n && t[i] >= u'0' && t[i] <= u'9'; ++i)
-            exponent = std::min<qint64>(exponent * 10 + (t[i].unicode() - u'0'), 1000000);
+            exponent = std::min<qint64>(exponent * 10 + (t[i].unicode() - u'0'), kExponentCap);
         if (i == start)
             return false;
         if (negative)
             exponent = -exponent;
     }
-    if (i != n || fraction > 1000000)
+    if (i != n)
         return false;
-    d.exponent = int(exponent - fraction);
+    d.exponent = exponent - fraction;
     return true;
 }
 
@@ -269,13 +273,13 @@ NumberText ScaledFromText(const QString& text, int decimals, QStringView separat
     if (d.digits.isEmpty())
         return NumberText::Ok;
     // digits * 10^shift units: the digits before the unit are kept, the first one after it rounds
-    const qint64 shift = qint64(d.exponent) + decimals;
+    const qint64 shift = d.exponent + decimals;
     const qint64 length = d.digits.size();
     const qint64 kept = shift >= 0 ? length : length + shift;
     const unsigned __int128 limit = (unsigned __int128)1 << 63;  // the magnitude of the least qint64
     unsigned __int128 m = 0;
     for (qint64 k = 0; k < kept; ++k) {
-        m = m * 10 + unsigned(d.digits[int(k)] - '0');
+        m = m * 10 + unsigned(d.digits[qsizetype(k)] - '0');
         if (m > limit)
             return NumberText::OutOfRange;
     }
@@ -284,7 +288,7 @@ NumberText ScaledFromText(const QString& text, int decimals, QStringView separat
         if (m > limit)
             return NumberText::OutOfRange;
     }
-    if (kept >= 0 && kept < length && d.digits[int(kept)] >= '5')
+    if (kept >= 0 && kept < length && d.digits[qsizetype(kept)] >= '5')
         ++m;
     if (m > limit || (m == limit && !d.negative))
         return NumberText::OutOfRange;
@@ -322,6 +326,24 @@ QDateTime WallClock(const QDateTime& dateTime)
     if (dateTime.timeSpec() == Qt::UTC)
         return dateTime;
     return WallClock(dateTime.date(), dateTime.time());
+}
+
+bool DateTimeFromText(const QString& text, FieldType kind, QDate& day, QTime& time)
+{
+    if (!rtl::TryStrToDateTime(text, day, time))
+        return false;
+    switch (kind) {
+    case FieldType::Date:
+        return day.isValid() && !time.isValid();
+    case FieldType::Time:
+        return time.isValid() && !day.isValid();
+    case FieldType::DateTime:
+        if (!time.isValid())
+            time = QTime(0, 0);
+        return day.isValid();
+    default:
+        return false;
+    }
 }
 
 Field::Field(DataSet* owner, const FieldDef& def, int index) : owner_(owner), def_(def), index_(index) {}
@@ -513,7 +535,10 @@ QString Field::DisplayText() const
 {
     if (DisplayFormat.isEmpty() || IsNull())
         return AsString();
-    if (IsNumeric(def_.type))
+    // exact fields by their digits: a double keeps 15 of them
+    if (isExact(def_.type) || isIntegerType(def_.type))
+        return rtl::FormatScaled(DisplayFormat, RawValue().toLongLong(), Scale());
+    if (def_.type == FieldType::Float)
         return rtl::FormatFloat(DisplayFormat, AsFloat());
     switch (def_.type) {
     case FieldType::Date:
@@ -586,6 +611,10 @@ QVariant Field::ToStored(const QVariant& in) const
         const double d = in.toDouble(&ok);
         if (!ok)
             throw rtl::EConvertError(QString::fromLatin1(texts::InvalidFloat).arg(in.toString(), def_.name));
+        // no figure can be made of one: arithmetic on it gives nonsense, not an error
+        if (!std::isfinite(d))
+            throw rtl::EConvertError(QStringLiteral("O valor %1 do campo \"%2\" não é um número finito.")
+                                         .arg(rtl::FloatToStr(d), def_.name));
         return d;
     }
     case FieldType::BCD:
@@ -632,9 +661,13 @@ QVariant Field::ToStored(const QVariant& in) const
             day = QDate(1899, 12, 30);
             time = in.toTime();
         } else if (isText) {
-            day = rtl::ParseDotDate(text.trimmed());
-            if (!day.isValid() && !rtl::TryStrToDate(text, day))
-                day = QDate::fromString(text.trimmed(), Qt::ISODate);
+            QTime written;
+            if (!DateTimeFromText(text, def_.type, day, written))
+                day = QDate();
+            else if (!day.isValid())
+                day = QDate(1899, 12, 30);  // a time of day alone, as for a QTime
+            if (written.isValid())
+                time = written;
         } else {
             bool ok = false;
             const double serial = in.toDouble(&ok);

@@ -76,6 +76,12 @@ const char* FieldTypeName(FieldType t);
 // Whole numbers, floating point and exact decimals.
 bool IsNumeric(FieldType t);
 
+// The day and the time of day a text gives a value of this kind (Date, Time or DateTime), read by
+// rtl::TryStrToDateTime: a date takes no time and a time no date (the time would be lost, the date
+// meaningless: the server refuses both too); a moment without a time is at midnight. False when the
+// text gives no such value; `day` stays invalid for a time.
+bool DateTimeFromText(const QString& text, FieldType kind, QDate& day, QTime& time);
+
 enum class FieldKind { Data, InternalCalc };
 
 struct FieldDef {

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include <ibase.h>
@@ -270,6 +272,16 @@ QString numberSeparators()
     refuseParam(QStringLiteral("não é um número (escreva-o sem separador de milhares)"), v, name);
 }
 
+// A double that is a number: NaN and the infinities would be stored, and whatever the server
+// computes from them is nonsense, not an error.
+double finiteNumber(const QVariant& v, const QString& name)
+{
+    const double d = v.toDouble();
+    if (!std::isfinite(d))
+        refuseParam(QStringLiteral("não é um número finito"), v, name);
+    return d;
+}
+
 // The day, checked: a QDate or QDateTime without one is no date, and the server keeps the years 1 to 9999.
 QDate paramDay(const QDate& day, const QVariant& v, const QString& name)
 {
@@ -302,22 +314,12 @@ QVariant bindForm(const QVariant& v, const ColumnInfo& c, const QString& paramNa
             day = dt.date();
             time = dt.time();
         } else if (text) {
-            // "dd.mm.yyyy" as the program writes dates, optionally with a time
-            const QString s = v.toString().trimmed();
-            const QString datePart = s.section(u' ', 0, 0);
-            const QString timePart = s.section(u' ', 1);
-            day = rtl::ParseDotDate(datePart);
-            if (!day.isValid())
-                day = QDate::fromString(datePart, Qt::ISODate);
-            if (!day.isValid() && !rtl::TryStrToDate(datePart, day))
+            const FieldType kind = c.sqltype == SQL_TYPE_DATE ? FieldType::Date : FieldType::DateTime;
+            QTime written;
+            if (!DateTimeFromText(v.toString(), kind, day, written))
                 refuseParam(QStringLiteral("não é uma data válida"), v, paramName);
-            if (!timePart.isEmpty()) {
-                time = QTime::fromString(timePart, QStringLiteral("HH:mm:ss"));
-                if (!time.isValid())
-                    time = QTime::fromString(timePart, QStringLiteral("HH:mm"));
-                if (!time.isValid())
-                    refuseParam(QStringLiteral("não é uma data válida"), v, paramName);
-            }
+            if (written.isValid())
+                time = written;
         } else {
             refuseParam(QStringLiteral("não é uma data"), v, paramName);
         }
@@ -331,8 +333,8 @@ QVariant bindForm(const QVariant& v, const ColumnInfo& c, const QString& paramNa
     case SQL_TYPE_TIME: {
         QTime time;
         if (text) {
-            time = QTime::fromString(v.toString().trimmed(), QStringLiteral("HH:mm:ss"));
-            if (!time.isValid())
+            QDate none;
+            if (!DateTimeFromText(v.toString(), FieldType::Time, none, time))
                 refuseParam(QStringLiteral("não é uma hora válida"), v, paramName);
         } else if (id == QMetaType::QTime) {
             time = v.toTime();
@@ -355,39 +357,52 @@ QVariant bindForm(const QVariant& v, const ColumnInfo& c, const QString& paramNa
             const NumberText r = ScaledFromText(v.toString(), decimals, numberSeparators(), units);
             if (r != NumberText::Ok)
                 refuseNumberText(r, v, paramName);
-            return QVariant(units);
-        }
-        try {
-            if (id == QMetaType::Bool)
-                return QVariant(ScaledFromInteger(v.toBool() ? 1 : 0, decimals));
-            if (IsWholeNumber(id)) {
-                qint64 whole = 0;
-                if (!WholeNumber(v, whole))
-                    paramOutOfRange(v, paramName);
-                return QVariant(ScaledFromInteger(whole, decimals));
+        } else {
+            try {
+                if (id == QMetaType::Bool) {
+                    units = ScaledFromInteger(v.toBool() ? 1 : 0, decimals);
+                } else if (IsWholeNumber(id)) {
+                    qint64 whole = 0;
+                    if (!WholeNumber(v, whole))
+                        paramOutOfRange(v, paramName);
+                    units = ScaledFromInteger(whole, decimals);
+                } else if (id == QMetaType::Double || id == QMetaType::Float) {
+                    units = ScaledFromDouble(finiteNumber(v, paramName), decimals);
+                } else {
+                    refuseParam(QStringLiteral("não é um número"), v, paramName);
+                }
+            } catch (const EAmountOutOfRange&) {
+                paramOutOfRange(v, paramName);
             }
-            if (id == QMetaType::Double || id == QMetaType::Float)
-                return QVariant(ScaledFromDouble(v.toDouble(), decimals));
-        } catch (const EAmountOutOfRange&) {
-            paramOutOfRange(v, paramName);
         }
-        refuseParam(QStringLiteral("não é um número"), v, paramName);
+        // a SMALLINT's or an INTEGER's own range (also of a NUMERIC kept in one, whatever its
+        // precision: the server stores up to that): beyond it the server refuses in its own words
+        const qint64 limit = c.sqltype == SQL_SHORT ? std::numeric_limits<qint16>::max()
+                             : c.sqltype == SQL_LONG ? std::numeric_limits<qint32>::max()
+                                                     : std::numeric_limits<qint64>::max();
+        if (units > limit || units < -limit - 1)
+            paramOutOfRange(v, paramName);
+        return QVariant(units);
     }
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {
+        double d = 0;
         if (text) {
-            double d = 0;
             const NumberText r = DoubleFromText(v.toString(), numberSeparators(), d);
             if (r != NumberText::Ok)
                 refuseNumberText(r, v, paramName);
-            return d;
+        } else if (id == QMetaType::Bool) {
+            d = v.toBool() ? 1.0 : 0.0;
+        } else if (IsWholeNumber(id) || id == QMetaType::Double || id == QMetaType::Float) {
+            d = finiteNumber(v, paramName);
+        } else {
+            refuseParam(QStringLiteral("não é um número"), v, paramName);
         }
-        if (id == QMetaType::Bool)
-            return v.toBool() ? 1.0 : 0.0;
-        if (IsWholeNumber(id) || id == QMetaType::Double || id == QMetaType::Float)
-            return v.toDouble();
-        refuseParam(QStringLiteral("não é um número"), v, paramName);
+        // a FLOAT's range, as the server checks it when it converts the double it is sent
+        if (c.sqltype == SQL_FLOAT && std::fabs(d) > double(std::numeric_limits<float>::max()))
+            paramOutOfRange(v, paramName);
+        return d;
     }
     case SQL_BOOLEAN: {
         if (id == QMetaType::Bool)

@@ -679,6 +679,95 @@ QString DotDate(const QDate& date)
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+namespace {
+
+// The number the characters [at, at + n) of s write in decimal digits, when all of them are digits.
+bool digitsAt(QStringView s, qsizetype at, qsizetype n, int& value)
+{
+    if (n < 1 || at < 0 || at + n > s.size())
+        return false;
+    value = 0;
+    for (qsizetype k = at; k < at + n; ++k) {
+        if (s[k] < u'0' || s[k] > u'9')
+            return false;
+        value = value * 10 + (s[k].unicode() - u'0');
+    }
+    return true;
+}
+
+bool parseIsoDate(QStringView s, QDate& date)
+{
+    int y = 0, m = 0, d = 0;
+    if (s.size() != 10 || s[4] != u'-' || s[7] != u'-' || !digitsAt(s, 0, 4, y) || !digitsAt(s, 5, 2, m) ||
+        !digitsAt(s, 8, 2, d))
+        return false;
+    date = QDate(y, m, d);
+    return date.isValid();
+}
+
+bool parseTimeOfDay(QStringView s, QTime& time)
+{
+    const qsizetype colon = s.indexOf(u':');
+    int h = 0, m = 0, sec = 0, tenThousandths = 0;
+    if (!digitsAt(s, 0, colon, h) || colon > 2 || !digitsAt(s, colon + 1, 2, m))
+        return false;
+    qsizetype at = colon + 3;
+    if (at < s.size()) {
+        if (s[at] != u':' || !digitsAt(s, at + 1, 2, sec))
+            return false;
+        at += 3;
+    }
+    if (at < s.size()) {
+        const qsizetype decimals = s.size() - at - 1;
+        if (s[at] != u'.' || decimals > 4 || !digitsAt(s, at + 1, decimals, tenThousandths))
+            return false;
+        for (qsizetype k = decimals; k < 4; ++k)
+            tenThousandths *= 10;
+        if (tenThousandths % 10 != 0)
+            return false;
+    }
+    if (h > 23 || m > 59 || sec > 59)
+        return false;
+    time = QTime(h, m, sec, tenThousandths / 10);
+    return true;
+}
+
+}  // namespace
+
+bool TryStrToDateTime(const QString& text, QDate& date, QTime& time)
+{
+    date = QDate();
+    time = QTime();
+    const QString t = text.trimmed();
+    QStringView datePart(t), timePart;
+    bool iso = false;
+    if (const qsizetype blank = t.indexOf(u' '); blank >= 0) {
+        datePart = QStringView(t).left(blank);
+        timePart = QStringView(t).mid(blank + 1);
+    } else if (t.size() > 10 && t[10] == u'T') {
+        datePart = QStringView(t).left(10);
+        timePart = QStringView(t).mid(11);
+        iso = true;
+    } else if (t.contains(u':')) {
+        return parseTimeOfDay(t, time);
+    }
+    QDate d;
+    if (!parseIsoDate(datePart, d)) {
+        if (iso)
+            return false;
+        const QString other = datePart.toString();
+        d = ParseDotDate(other);
+        if (!d.isValid() && !TryStrToDate(other, d))
+            return false;
+    }
+    QTime tm;
+    if (datePart.size() < t.size() && !parseTimeOfDay(timePart, tm))
+        return false;
+    date = d;
+    time = tm;
+    return true;
+}
+
 double DateTimeToSerial(const QDateTime& dateTime)
 {
     static const QDate base(1899, 12, 30);

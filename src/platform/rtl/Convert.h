@@ -77,6 +77,14 @@ bool TryStrToDate(const QString& text, QDate& date);
 QDate ParseDotDate(const QString& text);
 QString DotDate(const QDate& date);
 
+// A date, a time of day or both, in the forms that read one way only: the date as "yyyy-mm-dd",
+// as "dd.mm.yyyy" (ParseDotDate) or in the regional short format (TryStrToDate); the time as
+// "hh:mm", "hh:mm:ss" or with up to four decimals of a second (the database's precision; a fourth
+// other than 0 is finer than a QTime holds), after one blank, or after 'T' in "yyyy-mm-ddThh:mm".
+// Blanks around are ignored, anything else refused. Each part the text lacks comes back invalid;
+// false when the text is none of these.
+bool TryStrToDateTime(const QString& text, QDate& date, QTime& time);
+
 // Day serials: days since 30 December 1899 (fraction = time of day). A serial outside the years
 // 1 to 9999 (NaN and the infinities included) is no date: the Try form answers false, the other
 // raises EConvertError ("'<serial>' is not a valid date").

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace db;
 
@@ -354,9 +355,13 @@ TEST(ClientDataSet, SerialsOutsideTheCalendarAreNoDates)
 
     const double outside[] = {std::nan(""), INFINITY, 1e300, -9.3e18, 2958466.0, -693594.0};
     for (double serial : outside) {
-        // A float field read as a date ...
-        t.FieldByName("SERIAL")->SetAsFloat(serial);
-        EXPECT_THROW(t.FieldByName("SERIAL")->AsDateTime(), rtl::EConvertError) << serial;
+        // A float field read as a date (a float field holds no NaN nor infinity) ...
+        if (std::isfinite(serial)) {
+            t.FieldByName("SERIAL")->SetAsFloat(serial);
+            EXPECT_THROW(t.FieldByName("SERIAL")->AsDateTime(), rtl::EConvertError) << serial;
+        } else {
+            EXPECT_THROW(t.FieldByName("SERIAL")->SetAsFloat(serial), rtl::EConvertError) << serial;
+        }
         // ... and a number set on a date field.
         try {
             t.FieldByName("DIA")->SetAsFloat(serial);
@@ -383,8 +388,11 @@ TEST(ClientDataSet, FieldsTakeValuesExactlyOrRefuseThem)
     t.AddFieldDef("BYTES", FieldType::Bytes, 4);
     t.AddFieldDef("QTD", FieldType::Integer);
     t.AddFieldDef("GRANDE", FieldType::LargeInt);
+    t.AddFieldDef("HORA", FieldType::Time);
+    t.AddFieldDef("TAXA", FieldType::Float);
     t.CreateDataSet();
     t.Append();
+    const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* field;
         QVariant value;
@@ -404,6 +412,16 @@ TEST(ClientDataSet, FieldsTakeValuesExactlyOrRefuseThem)
         {"FINO", qulonglong(9007199254740993ULL), "9007199254740993"},
         {"GRANDE", qulonglong(9007199254740993ULL), "9007199254740993"},
         {"QTD", qlonglong(-2147483648LL), "-2147483648"},
+        // each kind takes the text its own AsString gives, and the unambiguous forms of a moment
+        {"MOMENTO", QString("04/11/2018 00:30:00"), "04/11/2018 00:30:00"},
+        {"MOMENTO", QString("2018-11-04T00:30"), "04/11/2018 00:30:00"},
+        {"MOMENTO", QString("04.11.2018 00:30:15.5"), "04/11/2018 00:30:15"},
+        {"DIA", QString("04/11/2018"), "04/11/2018"},
+        {"DIA", QString("2018-11-04"), "04/11/2018"},
+        {"HORA", QString("00:30:00"), "00:30:00"},
+        {"HORA", QString("7:05"), "07:05:00"},
+        {"TAXA", QString("1,5e300"), "1,5e+300"},
+        {"TAXA", -0.125, "-0,125"},
         {"VALOR", QString("1.234,5"), ""},
         {"FINO", QString("92233720368547758,08"), ""},
         {"MOMENTO", QDateTime(), ""},
@@ -411,6 +429,17 @@ TEST(ClientDataSet, FieldsTakeValuesExactlyOrRefuseThem)
         {"QTD", qlonglong(2147483648LL), ""},
         {"GRANDE", qulonglong(9223372036854775808ULL), ""},
         {"FINO", qulonglong(9223372036854775808ULL), ""},
+        {"MOMENTO", QString("2018-11-04x"), ""},
+        {"MOMENTO", QString("04/11/2018 00:30x"), ""},
+        {"MOMENTO", QString("00:30"), ""},
+        {"DIA", QString("04/11/2018 00:30:00"), ""},
+        {"HORA", QString("04.11.2018"), ""},
+        {"HORA", QString("2018-11-04T00:30"), ""},
+        {"HORA", QString("00:60"), ""},
+        {"TAXA", std::nan(""), ""},
+        {"TAXA", inf, ""},
+        {"TAXA", float(-inf), ""},
+        {"TAXA", QString("1e400"), ""},
     };
     for (const Case& c : cases) {
         Field* f = t.FieldByName(c.field);

@@ -9,7 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <limits>
+#include <cmath>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -139,9 +139,14 @@ TEST_F(DbTest, ValuesGoInAndComeOutAsIsqlShowsThem)
     ExecuteScript(conn, R"(
 CREATE TABLE CONV (ID INTEGER NOT NULL PRIMARY KEY, N2 NUMERIC(18,2), N3 NUMERIC(15,3), BI BIGINT,
   DP DOUBLE PRECISION, FL FLOAT, BO BOOLEAN, OC CHAR(4) CHARACTER SET OCTETS,
-  VO VARCHAR(8) CHARACTER SET OCTETS, TS TIMESTAMP, DT DATE, TM TIME);
+  VO VARCHAR(8) CHARACTER SET OCTETS, TS TIMESTAMP, DT DATE, TM TIME, SI SMALLINT, IT INTEGER,
+  N4 NUMERIC(4,2), N9 NUMERIC(9,2), N18 NUMERIC(18,2));
 )");
     const QDate gap(2018, 11, 4);
+    // a thousand thousand decimals against an exponent of as many: the one must not cancel the other
+    const QString millionth = QStringLiteral("0,") + QString(999999, u'0') + QStringLiteral("1e1000005");
+    const QString million = QStringLiteral("1") + QString(1000005, u'0') + QStringLiteral("e-1000005");
+    const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* column;
         QVariant bound;
@@ -199,6 +204,59 @@ CREATE TABLE CONV (ID INTEGER NOT NULL PRIMARY KEY, N2 NUMERIC(18,2), N3 NUMERIC
          "O valor \"9223372036854775808\" do parâmetro \"V\" está fora da faixa que o parâmetro aceita."},
         {"DP", QDate(2023, 1, 1), "", {}, "O valor \"2023-01-01\" do parâmetro \"V\" não é um número."},
         {"BO", QString("talvez"), "", {}, "O valor \"talvez\" do parâmetro \"V\" não é um valor lógico."},
+        // a moment keeps its time and a time needs no seconds, in every unambiguous form
+        {"TS", QString("2023-11-04T10:30:00"), "2023-11-04 10:30:00.0000", WallClock(QDate(2023, 11, 4), QTime(10, 30)),
+         "04/11/2023 10:30:00"},
+        {"TS", QString("2023-11-04 10:30:15.25"), "2023-11-04 10:30:15.2500",
+         WallClock(QDate(2023, 11, 4), QTime(10, 30, 15, 250)), "04/11/2023 10:30:15"},
+        {"TS", QString(" 04/11/2023 10:30 "), "2023-11-04 10:30:00.0000", WallClock(QDate(2023, 11, 4), QTime(10, 30)),
+         "04/11/2023 10:30:00"},
+        {"TS", QString("2023-11-04"), "2023-11-04 00:00:00.0000", WallClock(QDate(2023, 11, 4), QTime(0, 0)),
+         "04/11/2023"},
+        {"TM", QString("12:34"), "12:34:00.0000", QTime(12, 34), "12:34:00"},
+        {"TM", QString("12:34:56.7890"), "12:34:56.7890", QTime(12, 34, 56, 789), "12:34:56"},
+        {"DT", QString("2023-11-04"), "2023-11-04", QDate(2023, 11, 4), "04/11/2023"},
+        // stored integers to the last unit they hold, whatever the precision declared
+        {"SI", QString("32767,4"), "32767", 32767, "32767"},
+        {"SI", -32768.4, "-32768", -32768, "-32768"},
+        {"IT", qlonglong(-2147483648LL), "-2147483648", std::numeric_limits<int>::min(), "-2147483648"},
+        {"N4", QString("327,67"), "327.67", qlonglong(32767), "327,67"},
+        {"N4", -327.68, "-327.68", qlonglong(-32768), "-327,68"},
+        {"N9", QString("21474836.47"), "21474836.47", qlonglong(2147483647), "21474836,47"},
+        {"FL", double(std::numeric_limits<float>::max()), "3.4028235e+38", 3.4028235e38, "3,4028235e+38"},
+        {"N18", millionth, "100000.00", qlonglong(10000000), "100000"},
+        {"N18", million, "1.00", qlonglong(100), "1"},
+        {"DP", millionth, "100000.0000000000", 100000.0, "100000"},
+        // junk after a date, a time lost or a time without its date, refused
+        {"TS", QString("2023-11-04x"), "", {}, "O valor \"2023-11-04x\" do parâmetro \"V\" não é uma data válida."},
+        {"TS", QString("2023-11-04T10:30:00Z"), "", {},
+         "O valor \"2023-11-04T10:30:00Z\" do parâmetro \"V\" não é uma data válida."},
+        {"TS", QString("04.11.2023 10:30x"), "", {},
+         "O valor \"04.11.2023 10:30x\" do parâmetro \"V\" não é uma data válida."},
+        {"TS", QString("10:30"), "", {}, "O valor \"10:30\" do parâmetro \"V\" não é uma data válida."},
+        {"DT", QString("2023-11-04 10:30"), "", {},
+         "O valor \"2023-11-04 10:30\" do parâmetro \"V\" não é uma data válida."},
+        {"TM", QString("04.11.2023 12:34"), "", {},
+         "O valor \"04.11.2023 12:34\" do parâmetro \"V\" não é uma hora válida."},
+        {"TM", QString("12:34:56.7891"), "", {},
+         "O valor \"12:34:56.7891\" do parâmetro \"V\" não é uma hora válida."},
+        {"TM", QString("24:00"), "", {}, "O valor \"24:00\" do parâmetro \"V\" não é uma hora válida."},
+        // no number, no infinity
+        {"DP", std::nan(""), "", {}, "O valor \"nan\" do parâmetro \"V\" não é um número finito."},
+        {"DP", -inf, "", {}, "O valor \"-inf\" do parâmetro \"V\" não é um número finito."},
+        {"FL", inf, "", {}, "O valor \"inf\" do parâmetro \"V\" não é um número finito."},
+        {"N2", std::nan(""), "", {}, "O valor \"nan\" do parâmetro \"V\" não é um número finito."},
+        {"FL", 3.5e38, "", {}, "O valor \"3.5e+38\" do parâmetro \"V\" está fora da faixa que o parâmetro aceita."},
+        // beyond the stored integer, refused as BIGINT is
+        {"SI", QString("32767,5"), "", {},
+         "O valor \"32767,5\" do parâmetro \"V\" está fora da faixa que o parâmetro aceita."},
+        {"SI", -32769, "", {}, "O valor \"-32769\" do parâmetro \"V\" está fora da faixa que o parâmetro aceita."},
+        {"IT", qlonglong(2147483648LL), "", {},
+         "O valor \"2147483648\" do parâmetro \"V\" está fora da faixa que o parâmetro aceita."},
+        {"N4", 327.675, "", {}, "O valor \"327.675\" do parâmetro \"V\" está fora da faixa que o parâmetro aceita."},
+        {"N9", QString("21474836,48"), "", {},
+         "O valor \"21474836,48\" do parâmetro \"V\" está fora da faixa que o parâmetro aceita."},
+        {"N9", -21474837, "", {}, "O valor \"-21474837\" do parâmetro \"V\" está fora da faixa que o parâmetro aceita."},
     };
     const int n = int(std::size(cases));
     SqlQuery q(&conn, "q");
@@ -657,11 +715,26 @@ INSERT INTO DIGITOS VALUES (3, NULL, NULL);
     moeda->SetScaled(1000000005377352, 2);
     EXPECT_EQ(moeda->AsScaled(4), 100000000537735200LL);
     EXPECT_EQ(moeda->AsString(), "10000000053773,52");
+    moeda->DisplayFormat = "#,0.00;-#,0.00";
+    EXPECT_EQ(moeda->DisplayText().toStdString(), "10.000.000.053.773,52");
     centavos->SetScaled(-1234567890123456785LL, 5);  // to two decimals, the half away from zero
     EXPECT_EQ(centavos->AsScaled(2), -1234567890123457LL);
     w.FieldByName("INTEIRO")->SetScaled(25, 1);
     EXPECT_EQ(w.FieldByName("INTEIRO")->AsLargeInt(), 3);
     EXPECT_THROW(moeda->SetScaled(std::numeric_limits<qint64>::max(), 3), rtl::Exception);
+
+    // shown through a display format, to the last digit too (as the account search's grid shows them)
+    ClientDataSet shown("shown");
+    shown.SetConnection(&conn);
+    shown.CommandText = "SELECT CAST(12345678901234.5678 AS NUMERIC(18,4)) AS QUATRO, "
+                        "CAST(-9007199254740993 AS BIGINT) AS GRANDE FROM RDB$DATABASE";
+    shown.Open();
+    shown.FieldByName("QUATRO")->DisplayFormat = "#,0.0000";
+    EXPECT_EQ(shown.FieldByName("QUATRO")->DisplayText().toStdString(), "12.345.678.901.234,5678");
+    shown.FieldByName("QUATRO")->DisplayFormat = "#,0.00";
+    EXPECT_EQ(shown.FieldByName("QUATRO")->DisplayText().toStdString(), "12.345.678.901.234,57");
+    shown.FieldByName("GRANDE")->DisplayFormat = "#,0;(#,0)";
+    EXPECT_EQ(shown.FieldByName("GRANDE")->DisplayText().toStdString(), "(9.007.199.254.740.993)");
 
     // an amount in thousands, to four decimals
     EXPECT_EQ(RescaleScaled(123456785, 4 + 3, 4), 123457LL);

@@ -196,3 +196,57 @@ TEST(ParseDotDate, DigitsAndDotsOnly)
     for (const Case& c : cases)
         EXPECT_EQ(rtl::ParseDotDate(QString::fromLatin1(c.text)), c.expected) << c.text;
 }
+
+// Dates, times and both as texts: every form that reads one way only, and nothing after it.
+TEST(TryStrToDateTime, UnambiguousFormsAndNothingElse)
+{
+    const QDate day(2023, 11, 4);
+    struct Case {
+        const char* text;
+        QDate date;  // invalid: no date in the text
+        QTime time;  // invalid: no time in the text
+        bool ok;
+    };
+    const Case cases[] = {
+        {"2023-11-04", day, {}, true},
+        {"2023-11-04T10:30", day, QTime(10, 30), true},
+        {"2023-11-04 10:30:15", day, QTime(10, 30, 15), true},
+        {"2023-11-04T10:30:15.5", day, QTime(10, 30, 15, 500), true},
+        {"2023-11-04 10:30:15.1230", day, QTime(10, 30, 15, 123), true},
+        {"04.11.2023 9:05", day, QTime(9, 5), true},
+        {" 04/11/2023 23:59:59 ", day, QTime(23, 59, 59), true},
+        {"4/11/2023", day, {}, true},
+        {"10:30", {}, QTime(10, 30), true},
+        {"00:00:00.001", {}, QTime(0, 0, 0, 1), true},
+        {"2023-11-04x", {}, {}, false},
+        {"2023-11-04T", {}, {}, false},
+        {"2023-11-04 ", day, {}, true},  // blanks around are no part of it
+        {"2023-11-04  10:30", {}, {}, false},
+        {"2023-11-04T10:30Z", {}, {}, false},
+        {"2023-11-04T10:30+03:00", {}, {}, false},
+        {"04.11.2023T10:30", {}, {}, false},
+        {"04/11/2023 10:30x", {}, {}, false},
+        {"04/11/2023 10:30:15.12345", {}, {}, false},
+        {"10:30:15.1231", {}, {}, false},  // finer than a millisecond
+        {"10:30.5", {}, {}, false},
+        {"10:3", {}, {}, false},
+        {"100:30", {}, {}, false},
+        {"24:00", {}, {}, false},
+        {"10:60", {}, {}, false},
+        {"10:30:60", {}, {}, false},
+        {"10:30:", {}, {}, false},
+        {"10:30:15.", {}, {}, false},
+        {"2023-02-29", {}, {}, false},
+        {"2023-1-04", {}, {}, false},
+        {"", {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        QDate date;
+        QTime time;
+        EXPECT_EQ(rtl::TryStrToDateTime(QString::fromLatin1(c.text), date, time), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(date, c.date) << c.text;
+            EXPECT_EQ(time, c.time) << c.text;
+        }
+    }
+}
