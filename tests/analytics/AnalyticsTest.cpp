@@ -464,10 +464,11 @@ TEST_F(AnalyticsTest, FirstUseWritesTheSectionAndLaterRunsReadIt)
 // The first use adds its keys and keeps every other byte of the suite's configuration file.
 TEST_F(AnalyticsTest, FirstUseKeepsEveryOtherByteOfTheConfiguration)
 {
-    static const char kWindows[] = "\xEF\xBB\xBF; VELD 8\r\n[VELD]\r\nano=2023\r\nano=2022\r\nDLL=fb\0client\r\n"
-                                   "Caminho_Base_Dados=C:\\VELD_8\\ \\\r\n  DADOS\\\r\nlinha sem igual\r\n"
-                                   "TERMINAL_SERVICES=N # por m\xe1quina\r\n# fim\r\n";
-    const QByteArray windows(kWindows, sizeof kWindows - 1);
+    const QByteArray windows = "\xEF\xBB\xBF; VELD 8\r\n[VELD]\r\nano=2023\r\nano=2022\r\nDLL=fbclient\r\n"
+                               "Caminho_Base_Dados=C:\\VELD_8\\ \\\r\n  DADOS\\\r\nlinha sem igual\r\n"
+                               "TERMINAL_SERVICES=N # por m\xe1quina\r\n# fim\r\n";
+    // saved by Notepad as "ANSI"
+    const QByteArray ansi = "[VELD]\r\nCaminho_Base_Dados=C:\\VELD_8\\Cont\xe1" "bil\\\r\n";
     // saved by Notepad as "Unicode"
     const QString notepad =
         QString::fromUtf8("; VELD 8\r\n[VELD]\r\nano=2023\r\nCaminho_Base_Dados=C:\\VELD_8\\São José\\"
@@ -477,8 +478,12 @@ TEST_F(AnalyticsTest, FirstUseKeepsEveryOtherByteOfTheConfiguration)
         QByteArray before, after;
     } cases[] = {
         {windows, windows + "\r\n[analytics]\r\ncidade=\r\nestado=\r\npais=Brasil\r\nfirst_open=N\r\n"},
+        {ansi, ansi + "\r\n[analytics]\r\ncidade=\r\nestado=\r\npais=Brasil\r\nfirst_open=N\r\n"},
         {test::Utf16File(notepad), test::Utf16File(notepad + added)},
         {test::Utf16File(notepad, true), test::Utf16File(notepad + added, true)},
+        // UTF-16 without its mark
+        {test::Utf16File(notepad).mid(2), test::Utf16File(notepad + added).mid(2)},
+        {test::Utf16File(notepad, true).mid(2), test::Utf16File(notepad + added, true).mid(2)},
         {"[VELD]\nano=2023\n\n[Analytics]\n  pais = Brasil\n\n; outro\n[outro]\nx=1",
          "[VELD]\nano=2023\n\n[Analytics]\n  pais = Brasil\ncidade=\nestado=\nfirst_open=N\n\n; outro\n[outro]\nx=1"},
     };
@@ -491,21 +496,27 @@ TEST_F(AnalyticsTest, FirstUseKeepsEveryOtherByteOfTheConfiguration)
     }
 }
 
-// Where the keys cannot be written (here the file would pass the size the program reads), the client
-// goes on without them: the file stays as it was and the hits still go out.
+// Where the keys cannot be written (a file that would pass the size the program reads, one holding
+// NUL bytes that is no UTF-16 text), the client goes on without them: the file stays as it was and the
+// hits still go out.
 TEST_F(AnalyticsTest, FirstUseGoesOnWhenItsKeysCannotBeWritten)
 {
     QByteArray full = "[VELD]\nano=2024\n;";
     full += QByteArray(int(ini::IniFile::MaxSize) - full.size() - 1, 'x') + '\n';
-    writeFile(VeldIniPath(), full);
-    const IGoogleAnalyticsPtr c = client();
-    c->PageView("TFrmPrincipal", "TFrmPrincipal");
-    ASSERT_TRUE(receiver.WaitFor(1));
-    EXPECT_EQ(receiver.Requests().at(0).Param("en"), "page_view");
-    EXPECT_EQ(receiver.Requests().at(0).Param("geoid"), ",,");
-    QFile f(VeldIniPath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll() == full);
+    const QByteArray nul("[VELD]\r\nano=2024\r\nDLL=fb\0client\r\n", 32);
+    size_t hits = 0;
+    for (const QByteArray& before : {full, nul}) {
+        SCOPED_TRACE(before.size());
+        writeFile(VeldIniPath(), before);
+        const IGoogleAnalyticsPtr c = client();
+        c->PageView("TFrmPrincipal", "TFrmPrincipal");
+        ASSERT_TRUE(receiver.WaitFor(++hits));
+        EXPECT_EQ(receiver.Requests().at(hits - 1).Param("en"), "page_view");
+        EXPECT_EQ(receiver.Requests().at(hits - 1).Param("geoid"), ",,");
+        QFile f(VeldIniPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == before);
+    }
 }
 
 TEST_F(AnalyticsTest, AMalformedSectionNeverStopsTheClient)

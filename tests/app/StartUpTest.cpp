@@ -132,9 +132,17 @@ TEST(StartUp, AFailedStartSaysWhyOnceAndEndsWithAFailureStatus)
          [](test::Installation& inst, Holder&, QString&) {
              QByteArray junk;
              for (int i = 0; i < 4096; ++i)
-                 junk += char((i * 7919) % 251);
+                 junk += char((i * 7919) % 251 + 1);
              write(inst.iniPath(), junk);
              return QString::fromUtf8("O arquivo de configuração \"%1\" não tem a seção [VELD].").arg(inst.iniPath());
+         }},
+        {"VELD.INI with NUL bytes after its text, as a crash leaves it",
+         [](test::Installation& inst, Holder&, QString&) {
+             QFile f(inst.iniPath());
+             f.open(QIODevice::Append);
+             f.write(QByteArray(4096, '\0'));
+             return QString::fromUtf8("O arquivo de configuração \"%1\" tem bytes nulos sem ser texto UTF-16 e não foi lido.")
+                 .arg(inst.iniPath());
          }},
         {"VELD.INI a folder",
          [](test::Installation& inst, Holder&, QString&) {

@@ -162,29 +162,48 @@ TEST(StatusConexao, TrueForAnOpenableDatabaseFalseOtherwise)
     SetProgramFolder(QString());
 }
 
-// The configuration saved as UTF-16 (Notepad's "Unicode"), as Windows' own INI routines read it.
-TEST(StatusConexao, AConfigurationSavedAsUtf16IsRead)
+// The configuration as Windows machines save it: in their code page (Windows-1252, Notepad's "ANSI"),
+// or as UTF-16 (Notepad's "Unicode", with its mark; iconv's, without), naming a data folder "Contábil".
+TEST(StatusConexao, AConfigurationSavedOnWindowsIsRead)
 {
-    for (const bool big : {false, true}) {
-        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    const auto windows1252 = [](const QString& text) {
+        // the text's characters are Latin-1 letters, the same bytes in Windows-1252
+        return text.toLatin1();
+    };
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QString&)> save;
+    } encodings[] = {
+        {"Windows-1252", windows1252},
+        {"UTF-16 little-endian", [](const QString& t) { return test::Utf16File(t); }},
+        {"UTF-16 big-endian", [](const QString& t) { return test::Utf16File(t, true); }},
+        {"UTF-16 little-endian without its mark", [](const QString& t) { return test::Utf16File(t).mid(2); }},
+        {"UTF-16 big-endian without its mark", [](const QString& t) { return test::Utf16File(t, true).mid(2); }},
+    };
+    for (const auto& e : encodings) {
+        SCOPED_TRACE(e.what);
         test::Installation inst;
         SetProgramFolder(inst.programFolder());
+        const QString folder = inst.programFolder() + QString::fromUtf8("Contábil/");
+        ASSERT_TRUE(QDir().rename(inst.programFolder() + "DADOS", folder));
         QString text = test::ReadText(inst.iniPath());
+        text.replace("/DADOS/", QString::fromUtf8("/Contábil/"));
         text.replace("\n", "\r\n");
         {
             QFile f(inst.iniPath());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(test::Utf16File(text, big));
+            f.write(e.save(text));
         }
         const ini::IniFile veld = LerVeldIni();
         EXPECT_EQ(ProblemaConfiguracao(veld), "");
+        EXPECT_EQ(CaminhoDB("B"), folder + "ARQ2023/");
         QString causa;
         EXPECT_TRUE(StatusConexao("VELD2023.FDB", "D", veld, &causa)) << qPrintable(causa);
         EXPECT_TRUE(StatusConexao("ZUQ_PCASP.FDB", "TD", veld, &causa)) << qPrintable(causa);
         {
             QFile f(inst.iniPath());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(test::Utf16File("\r\n", big));
+            f.write(e.save("\r\n"));
         }
         EXPECT_EQ(ProblemaConfiguracao(LerVeldIni()),
                   QString::fromUtf8("O arquivo de configuração \"%1\" está vazio.").arg(inst.iniPath()));

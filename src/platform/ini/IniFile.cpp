@@ -25,6 +25,31 @@ namespace {
 
 const char kBom[] = "\xEF\xBB\xBF";
 
+// Windows-1252 ("ANSI" of the suite's Windows machines) at 0x80-0x9F; the other bytes are the code
+// points of the same number. The five bytes Windows leaves undefined read, as on Windows, as the
+// control characters of their number, and go back to the same byte.
+const char16_t kWindows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char16_t fromWindows1252(uchar b)
+{
+    return b >= 0x80 && b < 0xA0 ? kWindows1252[b - 0x80] : char16_t(b);
+}
+
+// The byte of `c` in Windows-1252, or -1 when it has none.
+int toWindows1252(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kWindows1252[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
 // How long a reader or a writer waits for another copy of the program to finish its change.
 constexpr std::chrono::milliseconds kLockWait(10000);
 
@@ -101,6 +126,18 @@ QString readAll(int fd, const QString& fileName, bool shared, QByteArray& data)
     return QString();
 }
 
+QString notText(const QString& fileName)
+{
+    return QStringLiteral("O arquivo de configuração \"%1\" tem bytes nulos sem ser texto UTF-16 e não foi lido.")
+        .arg(fileName);
+}
+
+// Code unit `i` of UTF-16 text in the byte order given.
+char16_t unitAt(const uchar* b, qsizetype i, bool big)
+{
+    return big ? char16_t(b[2 * i] << 8 | b[2 * i + 1]) : char16_t(b[2 * i + 1] << 8 | b[2 * i]);
+}
+
 QString writeFailure(const QString& fileName, const QString& cause)
 {
     return QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\" (%2).").arg(fileName, cause);
@@ -110,12 +147,13 @@ QString writeFailure(const QString& fileName, const QString& cause)
 void checkName(const QString& name, const QString& what)
 {
     const bool readsBack = !name.isEmpty() && name == name.trimmed() && !name.contains(u'\n') && !name.contains(u'\r') &&
-                           !name.contains(u']') && !name.contains(u'=') && !name.startsWith(u';') &&
-                           !name.startsWith(u'#') && !name.startsWith(u'[') && QString::fromUtf8(name.toUtf8()) == name;
+                           !name.contains(QChar(0)) && !name.contains(u']') && !name.contains(u'=') &&
+                           !name.startsWith(u';') && !name.startsWith(u'#') && !name.startsWith(u'[') &&
+                           QString::fromUtf8(name.toUtf8()) == name;
     if (!readsBack)
         throw rtl::Exception(QStringLiteral("\"%1\" não serve como nome de %2 do arquivo de configuração: o nome não pode "
-                                            "ser vazio, ter \"]\", \"=\", quebra de linha ou espaço nas pontas, nem começar "
-                                            "com \";\", \"#\" ou \"[\".")
+                                            "ser vazio, ter \"]\", \"=\", quebra de linha, caractere nulo ou espaço "
+                                            "nas pontas, nem começar com \";\", \"#\" ou \"[\".")
                                  .arg(name, what));
 }
 
@@ -268,8 +306,13 @@ IniFile::IniFile(const QString& fileName) : fileName_(fileName)
     QByteArray data;
     error_ = readAll(fd, fileName, true, data);
     ::close(fd);
-    if (error_.isEmpty())
-        adopt(data);
+    if (!error_.isEmpty())
+        return;
+    const Encoding encoding = encodingOf(data);
+    if (encoding == Encoding::NotText)
+        error_ = notText(fileName);
+    else
+        adopt(data, encoding);
 }
 
 IniFile::Encoding IniFile::encodingOf(const QByteArray& data)
@@ -278,32 +321,77 @@ IniFile::Encoding IniFile::encodingOf(const QByteArray& data)
         return Encoding::Utf16LE;
     if (data.startsWith("\xFE\xFF"))
         return Encoding::Utf16BE;
-    return Encoding::Bytes;
+    // Text in UTF-8 or Windows-1252 has no NUL byte. UTF-16 without its mark has them in the pattern
+    // of its code units: the first character Latin (one byte of it zero, which tells the order), no
+    // NUL character, surrogates in pairs, and most characters Latin, as the names, "=", brackets and
+    // line ends of any INI file are. Nothing else is guessed at (a file filled with zeros after a
+    // crash, a binary file): it is no text.
+    if (data.contains('\0')) {
+        const auto* b = reinterpret_cast<const uchar*>(data.constData());
+        if (data.size() % 2 != 0 || (b[0] == 0) == (b[1] == 0))
+            return Encoding::NotText;
+        const bool big = b[0] == 0;
+        const qsizetype units = data.size() / 2;
+        qsizetype latin = 0;
+        bool highBefore = false;
+        for (qsizetype i = 0; i < units; ++i) {
+            const char16_t u = unitAt(b, i, big);
+            if (u == 0 || QChar::isLowSurrogate(u) != highBefore)
+                return Encoding::NotText;
+            highBefore = QChar::isHighSurrogate(u);
+            if (u < 0x100)
+                ++latin;
+        }
+        if (highBefore || latin * 2 < units)
+            return Encoding::NotText;
+        return big ? Encoding::Utf16BE : Encoding::Utf16LE;
+    }
+    // Decided on the whole file: Windows' 8-bit text is seldom valid UTF-8, and a file saved with
+    // the UTF-8 mark is UTF-8 whatever follows.
+    if (data.startsWith(kBom) || QByteArrayView(data).isValidUtf8())
+        return Encoding::Utf8;
+    return Encoding::Windows1252;
 }
 
 QByteArray IniFile::toText(const QByteArray& data, Encoding encoding)
 {
-    if (encoding == Encoding::Bytes)
+    if (encoding == Encoding::Utf8 || encoding == Encoding::NotText)
         return data;
+    if (encoding == Encoding::Windows1252) {
+        QString text(data.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < data.size(); ++i)
+            text[i] = QChar(fromWindows1252(uchar(data.at(i))));
+        return text.toUtf8();
+    }
     // code unit by code unit: the mark stays a character, and what is not UTF-16 becomes
     // replacement characters (so such a file does not come back the same, see write)
     const bool big = encoding == Encoding::Utf16BE;
     QString text;
     text.reserve(data.size() / 2 + 1);
     const auto* b = reinterpret_cast<const uchar*>(data.constData());
-    for (qsizetype i = 0; i + 1 < data.size(); i += 2)
-        text += QChar(big ? char16_t(b[i] << 8 | b[i + 1]) : char16_t(b[i + 1] << 8 | b[i]));
+    for (qsizetype i = 0; i < data.size() / 2; ++i)
+        text += QChar(unitAt(b, i, big));
     if (data.size() % 2)
         text += QChar::ReplacementCharacter;
     return text.toUtf8();
 }
 
-QByteArray IniFile::fromText(const QByteArray& text, Encoding encoding)
+std::optional<QByteArray> IniFile::fromText(const QByteArray& text, Encoding encoding)
 {
-    if (encoding == Encoding::Bytes)
+    if (encoding == Encoding::Utf8 || encoding == Encoding::NotText)
         return text;
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     const QString units = decode(text);
+    if (encoding == Encoding::Windows1252) {
+        QByteArray data(units.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            const int b = toWindows1252(units.at(i).unicode());
+            if (b < 0)
+                return std::nullopt;
+            data[i] = char(b);
+        }
+        return data;
+    }
     const bool big = encoding == Encoding::Utf16BE;
     QByteArray data(units.size() * 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < units.size(); ++i) {
@@ -314,10 +402,10 @@ QByteArray IniFile::fromText(const QByteArray& text, Encoding encoding)
     return data;
 }
 
-void IniFile::adopt(const QByteArray& data)
+void IniFile::adopt(const QByteArray& data, Encoding encoding)
 {
     data_ = data;
-    text_ = toText(data_, encodingOf(data_));
+    text_ = toText(data_, encoding);
     lines_ = parse(text_);
     loaded_ = true;
 }
@@ -493,30 +581,53 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         throw rtl::Exception(error_);
     checkName(section, QStringLiteral("seção"));
     checkName(key, QStringLiteral("chave"));
-    if (value.contains(u'\n') || value.contains(u'\r'))
-        throw rtl::Exception(QStringLiteral("O valor de \"%1\" não pode ter quebra de linha.").arg(key));
+    // A NUL would make the file no text to the next reader.
+    if (value.contains(u'\n') || value.contains(u'\r') || value.contains(QChar(0)))
+        throw rtl::Exception(
+            QStringLiteral("O valor de \"%1\" não pode ter quebra de linha nem caractere nulo.").arg(key));
     // The file as it is now, not as it was when this object read it: another program may have
     // written keys of its own since.
     Change change(fileName_);
     change.open();
     const QByteArray& now = change.data();
+    // Its encoding too: the file is written in the one it has now.
     const Encoding encoding = encodingOf(now);
+    if (encoding == Encoding::NotText)
+        throw rtl::Exception(notText(fileName_));
     const QByteArray text = toText(now, encoding);
     const std::vector<Line> lines = parse(text);
     if (onlyIfMissing && findKey(lines, section, key) >= 0) {
-        adopt(now);
+        adopt(now, encoding);
         return false;
     }
     // Only a file whose every byte comes back as it was is rewritten.
     if (fromText(text, encoding) != now)
         throw rtl::Exception(writeFailure(
             fileName_, QStringLiteral("ele está em UTF-16, mas nem todos os seus bytes formam texto UTF-16 válido")));
-    const QByteArray out = fromText(edited(text, lines, section, key, value.toUtf8()), encoding);
+    // Nor is one to which a key would bring characters its encoding has not (a file in two encodings),
+    // or one that would then read as another text (another encoding, or none).
+    const QByteArray newText = edited(text, lines, section, key, value.toUtf8());
+    const std::optional<QByteArray> encoded = fromText(newText, encoding);
+    if (!encoded) {
+        const auto fits = [&](const QString& s) { return fromText(s.toUtf8(), encoding).has_value(); };
+        const QString what = !fits(value) ? QStringLiteral("o valor \"%1\" de \"%2\"").arg(value, key)
+                                          : QStringLiteral("o nome \"%1\"").arg(fits(key) ? section : key);
+        throw rtl::Exception(writeFailure(
+            fileName_,
+            what + QStringLiteral(" tem caracteres que não existem em Windows-1252 (ANSI), a codificação do arquivo")));
+    }
+    const QByteArray& out = *encoded;
+    const Encoding readAs = encodingOf(out);
+    if (readAs == Encoding::NotText || toText(out, readAs) != newText) {
+        const QString cause =
+            QStringLiteral("com o valor \"%1\" de \"%2\", ele não seria mais lido na codificação em que está");
+        throw rtl::Exception(writeFailure(fileName_, cause.arg(value, key)));
+    }
     if (out.size() > MaxSize)
         throw rtl::Exception(writeFailure(fileName_, QStringLiteral("o arquivo passaria de 1 MB e não seria mais lido")));
     if (out != now)
         change.write(out);
-    adopt(out);
+    adopt(out, encoding);
     return true;
 }
 

@@ -10,9 +10,14 @@
 // (blanks around both trimmed), lines starting with ";" or "#" are comments, and of a key written
 // twice in a section the first one counts. Any other line is kept and ignored.
 //
-// The text is UTF-8 (or bytes of another 8-bit code page, kept as they are), or UTF-16 in either
-// byte order when the file starts with its byte-order mark (what Windows' own INI routines read, and
-// what Notepad writes as "Unicode"); a UTF-16 file stays UTF-16, with its mark, when written.
+// The encoding is decided on the whole file: UTF-16 in either byte order when it starts with its
+// byte-order mark (what Windows' own INI routines read, and what Notepad writes as "Unicode"); UTF-8
+// when it starts with the UTF-8 mark or all its bytes are valid UTF-8 (plain ASCII too); otherwise
+// Windows-1252, the 8-bit code page of the suite's Windows machines (Notepad's "ANSI"). A file
+// holding NUL bytes is UTF-16 without its mark when they fall as in UTF-16 text of Latin characters;
+// any other is no text, and is neither read nor written (Error() says so). A file is written in the
+// encoding it has at that moment: UTF-16 stays UTF-16 (with its mark or without), Windows-1252 stays
+// Windows-1252, and a key whose characters Windows-1252 has not is not written.
 //
 // Writing one key changes that key's line, or adds one to its section (or the section at the end
 // of the file), and keeps every other byte of the file as it was: line ends, a byte-order mark,
@@ -30,6 +35,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace ini {
@@ -58,8 +64,9 @@ public:
 
     // Raises rtl::Exception (Portuguese, naming the file and the cause) when the file was not read
     // (Error()) or cannot be written, for a value holding a line break (it would make lines of its
-    // own) and for a section or key name that would not read back as the same name: empty, holding a
-    // line break, "]" or "=", with blanks at its ends, or starting with ";", "#" or "[".
+    // own) or a NUL, for a section or key name that would not read back as the same name: empty,
+    // holding a line break, a NUL, "]" or "=", with blanks at its ends, or starting with ";", "#" or
+    // "[", and for a name or value that the file's encoding cannot hold.
     void WriteString(const QString& section, const QString& key, const QString& value);
     // The same, only when the file (as it is under the lock) has no such key; false, and the object
     // holds the file as it is, when it has one.
@@ -69,11 +76,12 @@ public:
     const QByteArray& Data() const { return data_; }
 
 private:
-    enum class Encoding { Bytes, Utf16LE, Utf16BE };
+    enum class Encoding { Utf8, Windows1252, Utf16LE, Utf16BE, NotText };
     static Encoding encodingOf(const QByteArray& data);
-    // A UTF-16 file's text as UTF-8 (its mark as a UTF-8 mark), and back; other files as they are.
+    // A file's text as UTF-8 (a UTF-16 mark as a UTF-8 mark), and back; nothing when the text has a
+    // character the encoding has not.
     static QByteArray toText(const QByteArray& data, Encoding encoding);
-    static QByteArray fromText(const QByteArray& text, Encoding encoding);
+    static std::optional<QByteArray> fromText(const QByteArray& text, Encoding encoding);
     enum class Kind { Other, Blank, Comment, Section, Key };
     struct Line {
         int begin = 0;       // first byte of the line
@@ -90,11 +98,11 @@ private:
     static QByteArray edited(const QByteArray& data, const std::vector<Line>& lines, const QString& section,
                              const QString& key, const QByteArray& value);
     bool write(const QString& section, const QString& key, const QString& value, bool onlyIfMissing);
-    void adopt(const QByteArray& data);
+    void adopt(const QByteArray& data, Encoding encoding);
 
     QString fileName_;
     QByteArray data_;  // the file's bytes
-    QByteArray text_;  // what the lines index: data_ itself, or a UTF-16 file's text as UTF-8
+    QByteArray text_;  // what the lines index: the file's text as UTF-8 (data_ itself for a UTF-8 file)
     std::vector<Line> lines_;
     bool loaded_ = false;
     QString error_;

@@ -98,13 +98,11 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherByte)
         const char* value;
         QByteArray after;
     };
-    const QByteArray nul("[VELD]\nDLL=fb\0client\nTERMINAL_SERVICES=S\n", 41);
     const Case cases[] = {
         {"byte-order mark and CRLF, value changed", "\xEF\xBB\xBF[VELD]\r\nano=2023\r\nDLL=\r\n", "VELD", "ano", "2024",
          "\xEF\xBB\xBF[VELD]\r\nano=2024\r\nDLL=\r\n"},
         {"byte-order mark and CRLF, section added", "\xEF\xBB\xBF[VELD]\r\nano=2023\r\n", "analytics", "pais", "Brasil",
          "\xEF\xBB\xBF[VELD]\r\nano=2023\r\n\r\n[analytics]\r\npais=Brasil\r\n"},
-        {"NUL byte in a value, later keys", nul, "analytics", "pais", "Brasil", nul + "\n[analytics]\npais=Brasil\n"},
         {"duplicate key: the first one is the key", "[VELD]\nano=2023\nano=2022\n", "veld", "ANO", "2024",
          "[VELD]\nano=2024\nano=2022\n"},
         {"line without =, continuation lines, key added after them",
@@ -122,6 +120,14 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherByte)
         {"carriage returns alone", "[VELD]\rano=2023\r", "VELD", "DLL", "x", "[VELD]\rano=2023\rDLL=x\r"},
         {"Windows-1252 text and an unterminated section line", "[VELD]\nCaminho=C:\\S\xe3o Jos\xe9\\\n[analytics\n",
          "VELD", "ano", "2023", "[VELD]\nCaminho=C:\\S\xe3o Jos\xe9\\\n[analytics\nano=2023\n"},
+        {"Windows-1252 text, a key added in Windows-1252",
+         "[VELD]\r\nCaminho_Base_Dados=/dados/Cont\xe1" "bil/VELD_8/\r\n", "analytics", "cidade", "São José",
+         "[VELD]\r\nCaminho_Base_Dados=/dados/Cont\xe1" "bil/VELD_8/\r\n\r\n[analytics]\r\ncidade=S\xe3o Jos\xe9\r\n"},
+        {"Windows-1252 text, a value changed after bytes Windows leaves undefined",
+         "; \x80 \x81\x8d\x8f\x90\x9d \xff\n[Se\xe7\xe3o]\nobs = \x93x\x94 ; \xe1\n", "seção", "OBS", "“€ Š” \u0081",
+         "; \x80 \x81\x8d\x8f\x90\x9d \xff\n[Se\xe7\xe3o]\nobs = \x93\x80 \x8a\x94 \x81\n"},
+        {"UTF-8 text, a key added in UTF-8", "[VELD]\nCaminho=/dados/Contábil/\n", "VELD", "obs", "€ à",
+         "[VELD]\nCaminho=/dados/Contábil/\nobs=€ à\n"},
         {"empty file", "", "analytics", "pais", "Brasil", "[analytics]\npais=Brasil\n"},
     };
     QTemporaryDir dir;
@@ -139,13 +145,98 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherByte)
     ini::IniFile(dir.filePath("marca.ini")).WriteString("VELD", "ano", marked);
     EXPECT_EQ(read(dir.filePath("marca.ini")), QByteArray("[VELD]\nano=\xEF\xBB\xBF" "2024\n"));
     EXPECT_EQ(ini::IniFile(dir.filePath("marca.ini")).ReadString("VELD", "ano", "?"), marked);
-    // what the NUL byte used to hide
-    write(dir.filePath("nul.ini"), nul);
-    EXPECT_EQ(ini::IniFile(dir.filePath("nul.ini")).ReadString("VELD", "TERMINAL_SERVICES", "N"), "S");
-    // a value with a line break would make lines of its own
-    EXPECT_THROW(ini::IniFile(dir.filePath("nul.ini")).WriteString("analytics", "cidade", "X\n[VELD]\nano=1"),
-                 rtl::Exception);
-    EXPECT_EQ(read(dir.filePath("nul.ini")), nul);
+    // a value with a line break would make lines of its own, one with a NUL no text
+    const QByteArray plain = "[VELD]\nano=2023\n";
+    write(dir.filePath("plain.ini"), plain);
+    for (const QString& value : {QStringLiteral("X\n[VELD]\nano=1"), QStringLiteral("fb") + QChar(0) + "client"}) {
+        EXPECT_THROW(ini::IniFile(dir.filePath("plain.ini")).WriteString("analytics", "cidade", value), rtl::Exception);
+        EXPECT_EQ(read(dir.filePath("plain.ini")), plain);
+    }
+}
+
+// A file saved in Windows' 8-bit code page (Notepad's "ANSI"), which is anything that is not valid
+// UTF-8, reads as Windows-1252 and is written in it.
+TEST(IniFile, Windows1252FilesAreReadAndStayWindows1252)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("VELD.INI");
+    // every byte from blank on, each read as Windows reads it
+    QByteArray all;
+    for (int b = 0x20; b <= 0xFF; ++b)
+        all += char(b);
+    const QByteArray before = "[VELD]\r\nCaminho_Base_Dados=/dados/Cont\xe1" "bil/VELD_8/\r\ntodos=" + all + "\r\n";
+    write(path, before);
+    {
+        const ini::IniFile f(path);
+        EXPECT_EQ(f.ReadString("VELD", "Caminho_Base_Dados", "?"), QString::fromUtf8("/dados/Contábil/VELD_8/"));
+        const QString got = f.ReadString("VELD", "todos", "?");
+        ASSERT_EQ(got.size(), all.size() - 1);  // the blank at its start is not the value's
+        const struct {
+            int byte;
+            char16_t read;
+        } some[] = {{0x21, u'!'}, {0x7E, u'~'}, {0x7F, 0x7F}, {0x80, u'€'}, {0x81, 0x81}, {0x82, u'‚'}, {0x83, u'ƒ'},
+                    {0x8A, u'Š'}, {0x8C, u'Œ'}, {0x8D, 0x8D}, {0x8E, u'Ž'}, {0x8F, 0x8F}, {0x90, 0x90}, {0x91, u'‘'},
+                    {0x92, u'’'}, {0x93, u'“'}, {0x94, u'”'}, {0x96, u'–'}, {0x97, u'—'}, {0x98, u'˜'}, {0x99, u'™'},
+                    {0x9C, u'œ'}, {0x9D, 0x9D}, {0x9E, u'ž'}, {0x9F, u'Ÿ'}, {0xA0, 0xA0}, {0xE1, u'á'}, {0xFF, u'ÿ'}};
+        for (const auto& s : some)
+            EXPECT_EQ(got.at(s.byte - 0x21).unicode(), s.read) << std::hex << s.byte;
+        // written back, every byte is the same one
+        ini::IniFile(path).WriteString("VELD", "todos", got);
+        EXPECT_EQ(read(path), before);
+    }
+
+    // What Windows-1252 cannot hold is not written: the file stays as it was, in one encoding.
+    const struct {
+        const char* what;
+        QString section, key, value;
+        const char* cause;
+    } refused[] = {
+        {"a value", "analytics", "cidade", QString::fromUtf8("Łódź"),
+         "o valor \"Łódź\" de \"cidade\" tem caracteres que não existem em Windows-1252 (ANSI), a codificação do "
+         "arquivo"},
+        {"a character outside the first plane", "VELD", "Caminho_Base_Dados", QString::fromUtf8("/dados/𝄞/"),
+         "o valor \"/dados/𝄞/\" de \"Caminho_Base_Dados\" tem caracteres que não existem em Windows-1252 (ANSI), a "
+         "codificação do arquivo"},
+        {"a control character Windows-1252 has no byte for", "VELD", "obs", QString(QChar(0x80)),
+         "o valor \"\u0080\" de \"obs\" tem caracteres que não existem em Windows-1252 (ANSI), a codificação do "
+         "arquivo"},
+        {"a key's name", "VELD", QString::fromUtf8("Πόλη"), "x",
+         "o nome \"Πόλη\" tem caracteres que não existem em Windows-1252 (ANSI), a codificação do arquivo"},
+        {"a section's name", QString::fromUtf8("Ελλάδα"), "x", "x",
+         "o nome \"Ελλάδα\" tem caracteres que não existem em Windows-1252 (ANSI), a codificação do arquivo"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        try {
+            ini::IniFile(path).WriteString(r.section, r.key, r.value);
+            ADD_FAILURE() << "written";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8("Não foi possível gravar o arquivo de configuração \"") + path +
+                                       "\" (" + QString::fromUtf8(r.cause) + ").");
+        }
+        EXPECT_EQ(read(path), before);
+    }
+    // nor a value whose bytes would make the file UTF-8, and read as another text
+    write(path, "[VELD]\nobs=\xe9\n");
+    EXPECT_THROW(ini::IniFile(path).WriteString("VELD", "obs", QString::fromUtf8("Ã©")), rtl::Exception);
+    EXPECT_EQ(read(path), QByteArray("[VELD]\nobs=\xe9\n"));
+    // ... while one that only leaves ASCII is written (the file is then UTF-8 and ASCII alike)
+    ini::IniFile(path).WriteString("VELD", "obs", "e");
+    EXPECT_EQ(read(path), QByteArray("[VELD]\nobs=e\n"));
+
+    // The encoding is the file's at the moment of the write, whatever it was when the object read it.
+    write(path, "[VELD]\nano=2023\n");
+    ini::IniFile utf8(path);
+    write(path, "[VELD]\nano=2023\nCaminho_Base_Dados=/dados/Cont\xe1" "bil/\n");  // another program, meanwhile
+    ini::IniFile ansi(path);
+    utf8.WriteString("analytics", "cidade", QString::fromUtf8("São José"));
+    EXPECT_EQ(read(path), QByteArray("[VELD]\nano=2023\nCaminho_Base_Dados=/dados/Cont\xe1" "bil/\n\n[analytics]\n"
+                                     "cidade=S\xe3o Jos\xe9\n"));
+    EXPECT_EQ(utf8.ReadString("VELD", "Caminho_Base_Dados", "?"), QString::fromUtf8("/dados/Cont\u00e1bil/"));
+    write(path, "[VELD]\nCaminho_Base_Dados=/dados/Contábil/\n");  // and back in UTF-8
+    EXPECT_TRUE(ansi.WriteStringIfMissing("analytics", "cidade", QString::fromUtf8("São José")));
+    EXPECT_EQ(read(path), QByteArray("[VELD]\nCaminho_Base_Dados=/dados/Contábil/\n\n[analytics]\ncidade=São José\n"));
+    EXPECT_EQ(ansi.Data(), read(path));
 }
 
 // A file saved as UTF-16 with its byte-order mark (Notepad's "Unicode"), in either byte order, reads
@@ -204,6 +295,88 @@ TEST(IniFile, Utf16FilesAreReadAndStayUtf16)
                                             "texto UTF-16 válido)."));
         }
         EXPECT_EQ(read(path), b);
+    }
+}
+
+// NUL bytes are no text in UTF-8 or Windows-1252. Falling as in UTF-16 text (saved without its mark,
+// as iconv does) they are read as that and stay so; any other file holding them is refused by name,
+// never read and never written.
+TEST(IniFile, NulBytesAreUtf16WithoutItsMarkOrRefused)
+{
+    const QString before = QString::fromUtf8("; instalação\r\n[VELD]\r\nano=2023\r\n"
+                                             "Caminho_Base_Dados=/dados/Contábil/VELD_8/\r\nobs=€ 𝄞\r\n");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("VELD.INI");
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        write(path, test::Utf16File(before, big).mid(2));
+        {
+            ini::IniFile f(path);
+            EXPECT_EQ(f.ReadString("veld", "ANO", "?"), "2023");
+            EXPECT_EQ(f.ReadString("VELD", "Caminho_Base_Dados", "?"), QString::fromUtf8("/dados/Contábil/VELD_8/"));
+            EXPECT_EQ(f.ReadString("VELD", "obs", "?"), QString::fromUtf8("€ 𝄞"));
+            f.WriteString("VELD", "ano", "2024");
+            EXPECT_TRUE(f.WriteStringIfMissing("analytics", "cidade", QString::fromUtf8("São José")));
+        }
+        QString after = before;
+        after.replace("ano=2023", "ano=2024");
+        after += QString::fromUtf8("\r\n[analytics]\r\ncidade=São José\r\n");
+        EXPECT_EQ(read(path).toHex().toStdString(), test::Utf16File(after, big).mid(2).toHex().toStdString());
+        // a key that would leave too few Latin characters to tell it UTF-16 is not written
+        const QByteArray small = test::Utf16File("[VELD]\r\n", big).mid(2);
+        write(path, small);
+        EXPECT_THROW(ini::IniFile(path).WriteString("VELD", "obs", QString(40, QChar(0x4E2D))), rtl::Exception);
+        EXPECT_EQ(read(path), small);
+    }
+
+    const QByteArray text = "[VELD]\r\nano=2023\r\nTERMINAL_SERVICES=S\r\n";
+    const QByteArray utf16 = test::Utf16File(QString::fromLatin1(text)).mid(2);
+    QByteArray utf32;
+    for (const char c : text)
+        utf32 += QByteArray(1, c) + QByteArray(3, '\0');
+    QByteArray mostlyCjk("[\0", 2);
+    for (int i = 0; i < 20; ++i)
+        mostlyCjk += "\x2d\x4e";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } refused[] = {
+        {"a NUL in a value", QByteArray("[VELD]\nDLL=fb\0client\nTERMINAL_SERVICES=S\n", 40)},
+        {"zeros after the text, as a crash leaves them", text + QByteArray(64, '\0')},
+        {"zeros only", QByteArray(4096, '\0')},
+        {"one NUL", QByteArray(1, '\0')},
+        {"the UTF-8 mark and a NUL", QByteArray("\xEF\xBB\xBF[VELD]\nano=2023\0\n", 21)},
+        {"UTF-16 without its mark and half a character", utf16 + 'x'},
+        {"UTF-16 without its mark and a surrogate without its pair", utf16 + QByteArray("\x00\xD8\r\0\n\0", 6)},
+        {"UTF-16 without its mark and a NUL character", utf16 + QByteArray(2, '\0')},
+        {"UTF-16 without its mark, starting with a character that is not Latin", "\x2d\x4e" + utf16},
+        {"mostly characters that are not Latin", mostlyCjk},
+        {"UTF-32", utf32},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        write(path, r.bytes);
+        const QString error =
+            QString::fromUtf8("O arquivo de configuração \"%1\" tem bytes nulos sem ser texto UTF-16 e não foi lido.")
+                .arg(path);
+        ini::IniFile f(path);
+        EXPECT_FALSE(f.Loaded());
+        EXPECT_EQ(f.Error(), error);
+        EXPECT_EQ(f.ReadString("VELD", "TERMINAL_SERVICES", "N"), "N");
+        try {
+            f.WriteString("analytics", "pais", "Brasil");
+            ADD_FAILURE() << "written";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), error);
+        }
+        EXPECT_EQ(read(path), r.bytes);
+        // nor when the file gets them after it was read
+        write(path, text);
+        ini::IniFile earlier(path);
+        write(path, r.bytes);
+        EXPECT_THROW(earlier.WriteString("analytics", "pais", "Brasil"), rtl::Exception);
+        EXPECT_THROW(earlier.WriteStringIfMissing("VELD", "ano", "2024"), rtl::Exception);
+        EXPECT_EQ(read(path), r.bytes);
     }
 }
 
@@ -327,6 +500,7 @@ TEST(IniFile, NamesThatWouldNotReadBackAreRefused)
         {"", "k"}, {"linha\r", "k"}, {"VELD", "a=b"}, {"VELD", "a]b"}, {"VELD", ";ano"},
         {"VELD", "#ano"}, {"VELD", "[ano"}, {"VELD", " ano"}, {"VELD", "ano\t"}, {"VELD", "an\no"},
         {"VELD", ""}, {"VELD", QString(QChar(0xD800))}, {"VELD", QChar(0xFEFF) + QStringLiteral("ano")},
+        {"VELD", QStringLiteral("a") + QChar(0) + "b"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE((r.section + " / " + r.key).toStdString());
