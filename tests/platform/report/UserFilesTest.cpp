@@ -437,7 +437,7 @@ namespace {
 // the device itself where the tests may make one), a circle of links. `stay` checks that each is
 // still what it was.
 struct NotFiles {
-    explicit NotFiles(const QDir& dir) : dir(dir)
+    explicit NotFiles(const QDir& folder) : dir(folder)
     {
         const auto at = [&](const char* name) { return QFile::encodeName(dir.filePath(name)); };
         EXPECT_EQ(::mkfifo(at("pipe.pdf").constData(), 0644), 0);
