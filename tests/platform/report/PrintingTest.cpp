@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
@@ -437,6 +438,34 @@ TEST(ReportPrinting, APrinterGetsTheJobWithThePagesAndCopiesChosen)
     const QString options = QString::fromUtf8(rt::Contents(jobs.first() + ".opcoes"));
     EXPECT_TRUE(options.startsWith("2|")) << options.toStdString();
     EXPECT_TRUE(options.contains("media=A4") || options.contains("media=iso_a4")) << options.toStdString();
+}
+
+// Pages chosen as a list ("Páginas" in the dialog: Qt 6.4 refuses every entry there, later Qt takes
+// them) are chosen once: the document holds them, and the print system is not asked to choose
+// among those pages again (page 2 of a one-page document is none).
+TEST(ReportPrinting, PagesChosenAsAListPrintOnce)
+{
+    PrintServer server;
+    Fixture f(300);
+    ASSERT_GE(f.pages.pages.size(), 3u);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QStringLiteral("fila"));
+    QPageRanges pages;
+    pages.addPage(2);
+    pages.addPage(3);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setPageRanges(pages);
+    // as the dialog leaves them: its options for the print system, "page-ranges" among them
+    printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                       QStringList{QStringLiteral("number-up"), QStringLiteral("1"),
+                                                   QStringLiteral("page-ranges"), QStringLiteral("2,3")});
+    f.report.PrintToPrinter(f.pages, printer);
+    const QStringList jobs = server.Jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(firstAccounts(jobs.first()), (QStringList{f.firstOn(1), f.firstOn(2)}));
+    const QString options = QString::fromUtf8(rt::Contents(jobs.first() + ".opcoes"));
+    EXPECT_FALSE(options.contains("page-ranges")) << options.toStdString();
+    EXPECT_TRUE(options.contains("number-up=1")) << options.toStdString();
 }
 
 // A job the print system does not take, or not whole, says so with the print system's reason, or
