@@ -575,7 +575,9 @@ private:
         int client = -1;
         int server = -1;
         QByteArray toServer, toClient;
-        bool looked = false;  // the first request's operation is known
+        QByteArray unread;      // what the client sent, from the next request not looked at yet
+        qsizetype bodyLeft = 0;  // of the request looked at last
+        bool opaque = false;    // a body of no stated length: what follows is not looked at
         bool clientDone = false, serverDone = false;
         void Close()
         {
@@ -587,25 +589,46 @@ private:
         }
     };
 
-    // The operation of the request that `data` starts with; 0 for no IPP request, -1 while unknown.
-    static int operationOf(const QByteArray& data)
+    // Looks at the requests the client sent so far: their operations, and whether one is `stopAt`.
+    void look(Link& l)
     {
-        const qsizetype end = data.indexOf("\r\n\r\n");
-        if (end < 0)
-            return -1;
-        const QByteArray head = data.left(end).toLower();
-        if (!head.startsWith("post"))
-            return 0;
-        qsizetype body = end + 4;
-        if (head.contains("transfer-encoding: chunked")) {
-            const qsizetype line = data.indexOf("\r\n", body);
-            if (line < 0)
-                return -1;
-            body = line + 2;
+        while (!l.opaque && !l.unread.isEmpty()) {
+            if (l.bodyLeft > 0) {
+                const qsizetype n = std::min(l.bodyLeft, l.unread.size());
+                l.unread.remove(0, n);
+                l.bodyLeft -= n;
+                continue;
+            }
+            const qsizetype end = l.unread.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray head = l.unread.left(end).toLower();
+            qsizetype body = end + 4;
+            const bool chunked = head.contains("transfer-encoding: chunked");
+            if (chunked) {
+                const qsizetype line = l.unread.indexOf("\r\n", body);
+                if (line < 0)
+                    return;
+                body = line + 2;
+            }
+            const qsizetype lengthAt = head.indexOf("content-length:");
+            const qsizetype length = lengthAt < 0 ? 0 : head.mid(lengthAt + 15).split('\r').first().trimmed().toLongLong();
+            if (head.startsWith("post") && (chunked || length >= 4)) {
+                if (l.unread.size() < body + 4)
+                    return;
+                const int operation = (uchar(l.unread[body + 2]) << 8) | uchar(l.unread[body + 3]);
+                if (operation == stopAt_ && !once_) {
+                    once_ = true;
+                    if (stop_)
+                        stop_();
+                    else
+                        stopped_ = true;
+                }
+            }
+            l.opaque = chunked;
+            l.unread.remove(0, end + 4);
+            l.bodyLeft = length;
         }
-        if (data.size() < body + 4)
-            return -1;
-        return (uchar(data[body + 2]) << 8) | uchar(data[body + 3]);
     }
 
     void wake() { (void)!::write(wake_[1], "x", 1); }
@@ -633,7 +656,7 @@ private:
                 short server = 0;
                 if (!stopped_ && l.server >= 0) {
                     server = l.serverDone ? 0 : POLLIN;
-                    if (l.looked && !l.toServer.isEmpty())
+                    if (!l.toServer.isEmpty())
                         server |= POLLOUT;
                 }
                 fds.push_back({l.server, server, 0});
@@ -680,17 +703,8 @@ private:
                 l.clientDone = true;
             } else {
                 l.toServer.append(buffer, n);
-                if (!l.looked) {
-                    const int operation = operationOf(l.toServer);
-                    l.looked = operation >= 0;
-                    if (operation == stopAt_ && !once_) {
-                        once_ = true;
-                        if (stop_)
-                            stop_();
-                        else
-                            stopped_ = true;
-                    }
-                }
+                l.unread.append(buffer, n);
+                look(l);
             }
         }
         if (!stopped_ && l.server >= 0) {
@@ -701,7 +715,7 @@ private:
                 else
                     l.toClient.append(buffer, n);
             }
-            if ((server & POLLOUT) && l.looked) {
+            if (server & POLLOUT) {
                 const ssize_t n = ::send(l.server, l.toServer.constData(), size_t(l.toServer.size()), MSG_NOSIGNAL);
                 if (n > 0)
                     l.toServer.remove(0, n);
