@@ -4,14 +4,19 @@
 // it hands a job to the print system without looking at the answer: a full disk left a PDF cut short
 // over the old one, a queue that refused the job looked like a job printed. So the document is made
 // here, by the same PDF engine on the same settings, into a file written in full or not at all
-// (rtl::SafeFile), or streamed to the print system with every answer looked at.
+// (rtl::SafeFile), or handed to the print system with every answer looked at. The print system's
+// own calls wait for a server for minutes, reconnecting, on the window's thread: a job is sent here
+// in requests of its own, from a thread of its own, and a server that stops answering is given up
+// after a minute in all, the window working meanwhile.
 
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportErrors.h"
 #include "platform/rtl/SafeFile.h"
+#include "platform/ui/Widgets.h"
 
 #include "platform/ui/Dialogs.h"
 
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +27,11 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cups/cups.h>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -117,77 +126,278 @@ bool namesNoFile(const QString& path)
 
 const QString kNoFileName = QStringLiteral("Não foi possível imprimir: falta o nome do arquivo PDF.");
 
-QString lastCupsError()
+using Clock = std::chrono::steady_clock;
+
+// How long one print may wait for the print server in all: connecting, the job, its document, the
+// answers and the cancelling of a job left unfinished. A server that has not answered by then is
+// given up and named in the message.
+constexpr std::chrono::seconds kServerWait{60};
+// Of that time, what is kept for cancelling a job the server took but not whole.
+constexpr std::chrono::seconds kCancelWait{5};
+// A wait for the server looks at the clock this often (seconds).
+constexpr double kWaitSlice = 0.25;
+// The document goes out in pieces of this size.
+constexpr qsizetype kPiece = 64 * 1024;
+
+struct IppDelete {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDelete>;
+
+// The print server of the program's settings (CUPS_SERVER, client.conf), read on the window's
+// thread: the print system keeps its settings per thread.
+struct ServerAddress {
+    QByteArray host;  // a name, an address or the path of a local socket
+    int port = 0;
+    http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+
+    static ServerAddress Current() { return {QByteArray(cupsServer()), ippPort(), cupsEncryption()}; }
+    bool operator==(const ServerAddress& o) const { return host == o.host && port == o.port; }
+    // As the user knows it: "host:port", or the local socket.
+    QString Name() const
+    {
+        const QString name = QString::fromUtf8(host);
+        return host.startsWith('/') ? name : QStringLiteral("%1:%2").arg(name).arg(port);
+    }
+    // The address of a queue in the print protocol.
+    QByteArray QueueUri(const QByteArray& queue) const
+    {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr,
+                         host.startsWith('/') ? "localhost" : host.constData(), port, "/printers/%s", queue.constData());
+        return QByteArray(uri);
+    }
+};
+
+// The answer to one request: done or not, and the server's words; `silent` when none came (the
+// server did not answer in time, or not at all).
+struct Answer {
+    bool done = false;
+    bool silent = false;
+    ipp_status_t status = IPP_STATUS_ERROR_INTERNAL;
+    QString reason;
+    Ipp response;
+};
+
+// Sends one request (and `document` after it) on a connection of its own, waiting for the server
+// until `deadline` at most: connecting, every write and the answer. Frees the request.
+Answer ask(const ServerAddress& server, Clock::time_point deadline, ipp_t* request, const char* resource,
+           const QByteArray& document = QByteArray())
 {
-    return QString::fromUtf8(cupsLastErrorString());
+    const Ipp owned(request);
+    Answer answer;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+        answer.silent = true;
+        return answer;
+    }
+    struct Connection {
+        ~Connection()
+        {
+            if (http)
+                httpClose(http);
+        }
+        // the print system's waits ask here whether to go on
+        static int keepWaiting(http_t*, void* data)
+        {
+            return Clock::now() < *static_cast<const Clock::time_point*>(data) ? 1 : 0;
+        }
+        http_t* http = nullptr;
+    } connection;
+    // made without connecting, so that the connect and a secure link's handshake keep the deadline too
+    connection.http = httpConnect2(server.host.constData(), server.port, nullptr, AF_UNSPEC, server.encryption, 1, 0, nullptr);
+    if (!connection.http) {
+        answer.silent = true;
+        return answer;
+    }
+    http_t* http = connection.http;
+    httpSetTimeout(http, kWaitSlice, &Connection::keepWaiting, &deadline);
+    if (httpReconnect2(http, int(std::min<long long>(left, INT_MAX)), nullptr) != 0) {
+        answer.silent = true;
+        return answer;
+    }
+    http_status_t status = cupsSendRequest(http, request, resource, ippLength(request) + size_t(document.size()));
+    for (qsizetype at = 0; status == HTTP_STATUS_CONTINUE && at < document.size(); at += kPiece)
+        status = cupsWriteRequestData(http, document.constData() + at, size_t(std::min(kPiece, document.size() - at)));
+    // after a write that failed, the server's refusal may be there to read
+    if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK || status == HTTP_STATUS_ERROR) {
+        answer.response.reset(cupsGetResponse(http, resource));
+        if (!answer.response)
+            status = httpGetStatus(http);
+    }
+    if (!answer.response) {
+        // a refusal in the protocol's own terms (a request too large...) is an answer; a link that
+        // broke or stayed silent is none
+        answer.silent = status == HTTP_STATUS_ERROR;
+        answer.status = cupsLastError();
+        answer.reason = QString::fromUtf8(cupsLastErrorString());
+        return answer;
+    }
+    answer.status = ippGetStatusCode(answer.response.get());
+    answer.done = answer.status <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    answer.reason = QString::fromUtf8(cupsLastErrorString());  // the server's status message
+    return answer;
 }
 
-// A connection of its own to the print server, for one job. A server that stops answering for a
-// minute fails the request instead of holding the program.
-struct Connection {
-    Connection() : http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr))
-    {
-        if (http)
-            httpSetTimeout(http, 60.0, [](http_t*, void*) { return 0; }, nullptr);
-    }
-    ~Connection()
-    {
-        if (http)
-            httpClose(http);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    http_t* http;
+// A request about one job of a queue, as `user`.
+ipp_t* jobRequest(ipp_op_t operation, const QByteArray& uri, int id, const QByteArray& user)
+{
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    if (id > 0)
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, user.constData());
+    return request;
+}
+
+// A job that a print could not cancel because its server did not answer: cancelled by the next
+// print to that server, the first moment the server is known to answer again. Until then it prints
+// nothing: it is held, or has no document (the server ends such a job by itself).
+struct LeftJob {
+    ServerAddress server;
+    QByteArray uri;
+    int id = 0;
 };
 
-// A job's document as it is made, sent on to the print system. The first refused write fails this
-// one and every later one, keeping the print system's reason.
-class JobStream : public QIODevice {
-public:
-    explicit JobStream(http_t* http) : http_(http) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    bool Failed() const { return failed_; }
-    const QString& Reason() const { return reason_; }
-    bool isSequential() const override { return true; }
+std::mutex& leftJobsMutex()
+{
+    static std::mutex m;
+    return m;
+}
 
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 len) override
+std::vector<LeftJob>& leftJobs()
+{
+    static std::vector<LeftJob> jobs;
+    return jobs;
+}
+
+// Cancels a job, waiting until `deadline`; a job whose server does not answer is left for the next
+// print. True when the server answered (the job is cancelled, or ended already).
+bool cancelJob(const LeftJob& job, const QByteArray& user, Clock::time_point deadline)
+{
+    if (!ask(job.server, deadline, jobRequest(IPP_OP_CANCEL_JOB, job.uri, job.id, user), "/jobs/").silent)
+        return true;
+    const std::lock_guard<std::mutex> lock(leftJobsMutex());
+    leftJobs().push_back(job);
+    return false;
+}
+
+// Cancels the jobs earlier prints left on `server`.
+void cancelLeftJobs(const ServerAddress& server, const QByteArray& user, Clock::time_point deadline)
+{
+    std::vector<LeftJob> mine;
     {
-        if (failed_)
-            return -1;
-        if (cupsWriteRequestData(http_, data, size_t(len)) != HTTP_STATUS_CONTINUE) {
-            failed_ = true;
-            reason_ = lastCupsError();
-            return -1;
-        }
-        return len;
+        const std::lock_guard<std::mutex> lock(leftJobsMutex());
+        auto& all = leftJobs();
+        const auto others = std::stable_partition(all.begin(), all.end(), [&](const LeftJob& j) { return !(j.server == server); });
+        mine.assign(others, all.end());
+        all.erase(others, all.end());
     }
+    for (const LeftJob& job : mine)
+        cancelJob(job, user, deadline);
+}
 
-private:
-    http_t* http_;
-    bool failed_ = false;
-    QString reason_;
-};
-
-// A job created on a queue, cancelled unless it was handed over whole.
+// A job created on a queue: cancelled unless it was handed over whole.
 class Job {
 public:
-    Job(const QByteArray& queue, int id) : queue_(queue), id_(id) {}
+    Job(LeftJob job, QByteArray user, Clock::time_point deadline)
+        : job_(std::move(job)), user_(std::move(user)), deadline_(deadline)
+    {
+    }
     ~Job()
     {
-        // on a connection of its own: the job's may be in the middle of a request
-        if (!done_)
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, queue_.constData(), id_, 0);
+        if (done_)
+            return;
+        try {
+            cancelJob(job_, user_, deadline_);
+        } catch (...) {
+            // out of memory: the job stays, held or without its document
+        }
     }
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
     void Done() { done_ = true; }
 
 private:
-    QByteArray queue_;
-    int id_;
+    LeftJob job_;
+    QByteArray user_;
+    Clock::time_point deadline_;
     bool done_ = false;
 };
+
+// A job for the print system, made on the window's thread and sent from another: all it needs, by
+// value.
+struct JobOrder {
+    ServerAddress server;
+    QByteArray user;
+    QString printer;   // as the dialog named it: "fila" or "fila/instância"
+    QByteArray queue;  // the print system knows the queue; the instance only chose the options
+    QByteArray title;
+    std::vector<std::pair<QByteArray, QByteArray>> options;
+    QByteArray document;  // PDF
+};
+
+// Hands the job to the print server: created held, its document sent, then released, so that a
+// document the server took without a word prints nothing until it is cancelled. Every wait keeps
+// one deadline; a step that fails cancels the job and says why.
+void submit(const JobOrder& order)
+{
+    const Clock::time_point end = Clock::now() + kServerWait;
+    const Clock::time_point jobEnd = end - kCancelWait;
+    const QString silent = QStringLiteral("o servidor de impressão \"%1\" não responde").arg(order.server.Name());
+    const QByteArray uri = order.server.QueueUri(order.queue);
+    const QByteArray resource = "/printers/" + order.queue;
+    cancelLeftJobs(order.server, order.user, jobEnd);
+
+    ipp_t* create = jobRequest(IPP_OP_CREATE_JOB, uri, 0, order.user);
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, order.title.constData());
+    std::vector<cups_option_t> options;
+    for (const auto& [option, value] : order.options)
+        options.push_back(cups_option_t{const_cast<char*>(option.constData()), const_cast<char*>(value.constData())});
+    cupsEncodeOptions2(create, int(options.size()), options.data(), IPP_TAG_OPERATION);
+    cupsEncodeOptions2(create, int(options.size()), options.data(), IPP_TAG_JOB);
+    const Answer created = ask(order.server, jobEnd, create, resource.constData());
+    const auto refused = [&](const QString& why) {
+        ReportError(QStringLiteral("A impressora \"%1\" não aceitou a impressão: %2").arg(order.printer, why));
+    };
+    if (created.silent)
+        refused(silent);
+    if (created.status == IPP_STATUS_ERROR_NOT_FOUND)
+        refused(QStringLiteral("a fila \"%1\" não existe").arg(QString::fromUtf8(order.queue)));
+    if (!created.done)
+        refused(created.reason);
+    const int id = ippGetInteger(ippFindAttribute(created.response.get(), "job-id", IPP_TAG_INTEGER), 0);
+    if (id <= 0)
+        refused(QStringLiteral("o servidor de impressão \"%1\" não deu o número do trabalho").arg(order.server.Name()));
+    Job job({order.server, uri, id}, order.user, end);
+    const auto failed = [&](const Answer& answer) {
+        ReportError(QStringLiteral("A impressão em \"%1\" não foi concluída e foi cancelada: %2")
+                        .arg(order.printer, answer.silent ? silent : answer.reason));
+    };
+    const auto step = [&](ipp_t* request, const char* where, const QByteArray& document = QByteArray()) {
+        const Answer answer = ask(order.server, jobEnd, request, where, document);
+        if (!answer.done)
+            failed(answer);
+    };
+    // a job the user or the queue holds already keeps its own hold; a server that does not let the
+    // job be held gets the document all the same
+    bool release = false;
+    if (!ippContainsString(ippFindAttribute(created.response.get(), "job-state-reasons", IPP_TAG_KEYWORD),
+                           "job-hold-until-specified")) {
+        const Answer hold = ask(order.server, jobEnd, jobRequest(IPP_OP_HOLD_JOB, uri, id, order.user), "/jobs/");
+        if (hold.silent)
+            failed(hold);
+        release = hold.done;
+    }
+    ipp_t* send = jobRequest(IPP_OP_SEND_DOCUMENT, uri, id, order.user);
+    ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, order.title.constData());
+    ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+    ippAddBoolean(send, IPP_TAG_OPERATION, "last-document", 1);
+    step(send, resource.constData(), order.document);
+    if (release)
+        step(jobRequest(IPP_OP_RELEASE_JOB, uri, id, order.user), "/jobs/");
+    job.Done();
+}
 
 // The options Qt's own printer sends with a job: the paper, copies, sides, orientation and what the
 // printer's properties set.
@@ -218,50 +428,37 @@ std::vector<std::pair<QByteArray, QByteArray>> jobOptions(QPrinter& printer)
     }
     if (!portrait)
         options.emplace_back("landscape", "");
+    // the document holds the pages chosen already: the print system choosing among them again would
+    // print others, or none
+    const bool chosen = printer.printRange() == QPrinter::PageRange;
     const QStringList set = printer.printEngine()->property(kCupsOptions).toStringList();
     for (qsizetype i = 0; i + 1 < set.size(); i += 2)
-        options.emplace_back(set[i].toLocal8Bit(), set[i + 1].toLocal8Bit());
+        if (!(chosen && set[i] == QLatin1String("page-ranges")))
+            options.emplace_back(set[i].toLocal8Bit(), set[i + 1].toLocal8Bit());
     return options;
 }
 
 void printOnPrinter(const PageList& pages, QPrinter& printer)
 {
-    const QString name = printer.printerName();
-    if (name.isEmpty())
+    JobOrder order;
+    order.printer = printer.printerName();
+    if (order.printer.isEmpty())
         ReportError(QStringLiteral("Não foi possível imprimir: nenhuma impressora foi escolhida."));
-    // "fila/instância": the print system knows the queue; the instance only chose the options
-    const QByteArray queue = name.section(u'/', 0, 0).toLocal8Bit();
-    const QByteArray title = (printer.docName().isEmpty() ? QStringLiteral("Relatório") : printer.docName()).toUtf8();
-    auto options = jobOptions(printer);
-    std::vector<cups_option_t> list;
-    for (auto& [option, value] : options)
-        list.push_back(cups_option_t{option.data(), value.data()});
-    const auto refused = [&](const QString& why) {
-        ReportError(QStringLiteral("A impressora \"%1\" não aceitou a impressão: %2").arg(name, why));
-    };
-    const Connection server;
-    if (!server.http)
-        refused(QStringLiteral("o servidor de impressão \"%1\" não responde").arg(QString::fromUtf8(cupsServer())));
-    http_t* http = server.http;
-    const int id = cupsCreateJob(http, queue.constData(), title.constData(), int(list.size()), list.data());
-    if (id == 0)
-        refused(lastCupsError());
-    Job job(queue, id);
-    if (cupsStartDocument(http, queue.constData(), id, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
-        refused(lastCupsError());
-    JobStream stream(http);
-    const bool made = writeDocument(stream, pages, printer);
-    const auto cancelled = [&](const QString& why) {
-        ReportError(QStringLiteral("A impressão em \"%1\" não foi concluída e foi cancelada: %2").arg(name, why));
-    };
-    // after a refused write the request is over: waiting for its answer would wait for ever
-    if (stream.Failed())
-        cancelled(stream.Reason());
-    if (!made)
-        cancelled(QStringLiteral("o gerador de PDF não pôde terminar o documento"));
-    if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_CONFLICTING)
-        cancelled(lastCupsError());
-    job.Done();
+    order.server = ServerAddress::Current();
+    order.user = QByteArray(cupsUser());
+    order.queue = order.printer.section(u'/', 0, 0).toLocal8Bit();
+    order.title = (printer.docName().isEmpty() ? QStringLiteral("Relatório") : printer.docName()).toUtf8();
+    order.options = jobOptions(printer);
+    // the whole document before the server is asked anything: its waits are for the server alone
+    QBuffer document(&order.document);
+    document.open(QIODevice::WriteOnly);
+    if (!writeDocument(document, pages, printer))
+        ReportError(QStringLiteral("A impressão em \"%1\" não foi concluída e foi cancelada: o gerador de PDF não pôde "
+                                   "terminar o documento")
+                        .arg(order.printer));
+    document.close();
+    ui::RunWhileWaiting(QStringLiteral("Aguardando o servidor de impressão \"%1\"...").arg(order.server.Name()),
+                        [&order] { submit(order); });
 }
 
 }  // namespace

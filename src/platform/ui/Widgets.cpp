@@ -1,15 +1,51 @@
 #include "platform/ui/Widgets.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 namespace ui {
+
+namespace {
+
+// A wait that ends within this time shows no box (ms): a box that flashes up says nothing.
+constexpr int kWaitBoxDelayMs = 400;
+// How often the window's thread looks whether the work has ended (ms).
+constexpr int kWorkPollMs = 20;
+
+// The box of a wait the user cannot end: what is awaited, in the colours of the program's other wait
+// boxes; closing it is ignored.
+class WaitBox : public QLabel {
+public:
+    WaitBox(const QString& text, QWidget* parent) : QLabel(text, parent, Qt::Dialog | Qt::FramelessWindowHint)
+    {
+        setObjectName(QStringLiteral("waitBox"));
+        setAlignment(Qt::AlignCenter);
+        QFont f = font();
+        f.setBold(true);
+        f.setPointSize(13);
+        setFont(f);
+        setStyleSheet(QStringLiteral("color: white; background: rgb(25, 60, 60); border: 1px solid rgb(40, 90, 90);"
+                                     " padding: 12px 18px;"));
+        setWindowModality(Qt::ApplicationModal);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
+
+}  // namespace
 
 QFont MakeFont(const QString& family, int pixelSize, bool bold)
 {
@@ -53,6 +89,47 @@ void ShowPainted(QWidget* w)
     w->show();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     w->removeEventFilter(&watch);
+}
+
+void RunWhileWaiting(const QString& what, const std::function<void()>& work)
+{
+    std::atomic<bool> done{false};
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.store(true, std::memory_order_release);
+    });
+    {
+        // the work ends only by itself: it is waited for on every way out
+        struct Joined {
+            std::thread& thread;
+            ~Joined() { thread.join(); }
+        } joined{worker};
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (qobject_cast<const QApplication*>(app) && QThread::currentThread() == app->thread()) {
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (done.load(std::memory_order_acquire))
+                    loop.quit();
+            });
+            poll.start(kWorkPollMs);
+            // first without the user's input, which waits for the end; then the box, which holds it
+            QTimer::singleShot(kWaitBoxDelayMs, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            if (!done.load(std::memory_order_acquire)) {
+                WaitBox box(what, QApplication::activeWindow());
+                box.show();
+                loop.exec();
+            }
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 GradientPanel::GradientPanel(QWidget* parent) : QFrame(parent)

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QList>
 #include <QToolButton>
+#include <functional>
 
 class QLabel;
 class QVBoxLayout;
@@ -24,6 +25,12 @@ void SetBackground(QWidget* w, const QColor& color);
 // wait box shown before work that holds the event loop, which would otherwise map and paint it only
 // when the work is done. Input meanwhile waits for the loop that follows.
 void ShowPainted(QWidget* w);
+
+// Runs `work` on a thread of its own and returns when it has ended, passing on what it threw. On
+// the program's window thread the windows keep working meanwhile (painting, timers), and when the
+// work goes on for a moment a wait box (object name "waitBox") says `what` is awaited and holds
+// the input to the other windows until the end. `work` must not touch widgets.
+void RunWhileWaiting(const QString& what, const std::function<void()>& work);
 
 // A panel filled with a vertical (or horizontal) two-colour gradient, or a plain colour.
 class GradientPanel : public QFrame {

@@ -13,9 +13,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
@@ -23,7 +25,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <iostream>
+#include <mutex>
+#include <poll.h>
+#include <thread>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -90,8 +102,8 @@ struct Choice {
 };
 
 // "Imprimir" in the preview, the print dialog answered with `choice` (and "Sim" when it asks whether
-// to replace the file).
-void print(PreviewDialog* preview, const Choice& choice)
+// to replace the file); `beforePrint` runs with the dialog open, before its "Imprimir".
+void print(PreviewDialog* preview, const Choice& choice, const std::function<void()>& beforePrint = {})
 {
     QTimer::singleShot(0, [&] {
         auto* dialog = rt::Modal<QPrintDialog>();
@@ -110,6 +122,8 @@ void print(PreviewDialog* preview, const Choice& choice)
             dialog->findChild<QSpinBox*>("to")->setValue(choice.to);
         }
         dialog->findChild<QSpinBox*>("copies")->setValue(choice.copies);
+        if (beforePrint)
+            beforePrint();
         QTimer::singleShot(0, [] {
             if (auto* replace = rt::Modal<QMessageBox>(); replace && replace->button(QMessageBox::Yes))
                 replace->button(QMessageBox::Yes)->click();
@@ -310,8 +324,43 @@ public:
     {
         if (server_.state() == QProcess::NotRunning)
             return;
+        Resume();
         server_.terminate();
         server_.waitForFinished(10000);
+    }
+    int Port() const { return port_; }
+    // The server's process stands still (kill -STOP): it takes connections and answers nothing.
+    void Freeze()
+    {
+        const pid_t pid = pid_t(server_.processId());
+        EXPECT_EQ(::kill(pid, SIGSTOP), 0);
+        frozen_ = true;
+        // stopped before the caller goes on
+        const QString stat = QStringLiteral("/proc/%1/stat").arg(pid);
+        for (int i = 0; i < 500 && !rt::Contents(stat).contains(") T "); ++i)
+            QThread::msleep(2);
+    }
+    void Resume()
+    {
+        if (frozen_)
+            ::kill(pid_t(server_.processId()), SIGCONT);
+        frozen_ = false;
+    }
+    // The jobs of the queue, the oldest first, and their states.
+    std::vector<std::pair<int, ipp_jstate_t>> JobStates() const
+    {
+        std::vector<std::pair<int, ipp_jstate_t>> states;
+        http_t* http = httpConnect2("127.0.0.1", port_, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+        if (!http)
+            return states;
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(http, &jobs, "fila", 0, CUPS_WHICHJOBS_ALL);
+        for (int i = 0; i < count; ++i)
+            states.emplace_back(jobs[i].id, jobs[i].state);
+        cupsFreeJobs(count, jobs);
+        httpClose(http);
+        std::sort(states.begin(), states.end());
+        return states;
     }
     // The documents the printer was sent, waiting up to 15 s for the first.
     QStringList Jobs() const
@@ -364,6 +413,7 @@ private:
     int port_ = 0;
     QByteArray address_;
     QProcess server_;
+    std::atomic<bool> frozen_{false};
 };
 
 }  // namespace
@@ -390,22 +440,54 @@ TEST(ReportPrinting, APrinterGetsTheJobWithThePagesAndCopiesChosen)
     EXPECT_TRUE(options.contains("media=A4") || options.contains("media=iso_a4")) << options.toStdString();
 }
 
-// A job the print system does not take, or not whole, says so with the print system's reason
-// instead of returning as if it printed: a queue that refuses jobs, a print server gone since the
-// dialog, a document larger than the server takes (cut short: the job is cancelled, nothing prints).
+// Pages chosen as a list ("Páginas" in the dialog: Qt 6.4 refuses every entry there, later Qt takes
+// them) are chosen once: the document holds them, and the print system is not asked to choose
+// among those pages again (page 2 of a one-page document is none).
+TEST(ReportPrinting, PagesChosenAsAListPrintOnce)
+{
+    PrintServer server;
+    Fixture f(300);
+    ASSERT_GE(f.pages.pages.size(), 3u);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QStringLiteral("fila"));
+    QPageRanges pages;
+    pages.addPage(2);
+    pages.addPage(3);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setPageRanges(pages);
+    // as the dialog leaves them: its options for the print system, "page-ranges" among them
+    printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                       QStringList{QStringLiteral("number-up"), QStringLiteral("1"),
+                                                   QStringLiteral("page-ranges"), QStringLiteral("2,3")});
+    f.report.PrintToPrinter(f.pages, printer);
+    const QStringList jobs = server.Jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(firstAccounts(jobs.first()), (QStringList{f.firstOn(1), f.firstOn(2)}));
+    const QString options = QString::fromUtf8(rt::Contents(jobs.first() + ".opcoes"));
+    EXPECT_FALSE(options.contains("page-ranges")) << options.toStdString();
+    EXPECT_TRUE(options.contains("number-up=1")) << options.toStdString();
+}
+
+// A job the print system does not take, or not whole, says so with the print system's reason, or
+// names what is missing, instead of returning as if it printed: a queue that refuses jobs, a print
+// server gone since the dialog, a queue removed since the dialog (the print system's calls said
+// "Arquivo ou diretório inexistente" for both), a document larger than the server takes (cut short:
+// the job is cancelled, nothing prints).
 TEST(ReportPrinting, AJobThePrintSystemDoesNotTakeWholeIsSaid)
 {
     Fixture f(300);
-    enum class Fault { Refuses, Stopped, TooLarge };
+    enum class Fault { Refuses, Stopped, Removed, TooLarge };
     const struct {
         const char* what;
         Fault fault;
         QString settings;
-        const char* message;
+        const char* message;  // %1: the server; only the start when it ends with ": "
     } cases[] = {
         {"the queue refuses jobs", Fault::Refuses, QString(), "A impressora \"fila\" não aceitou a impressão: "},
         {"the server stopped", Fault::Stopped, QString(),
-         "A impressora \"fila\" não aceitou a impressão: o servidor de impressão "},
+         "A impressora \"fila\" não aceitou a impressão: o servidor de impressão \"%1\" não responde"},
+        {"the queue was removed", Fault::Removed, QString(),
+         "A impressora \"fila\" não aceitou a impressão: a fila \"fila\" não existe"},
         {"the document is too large", Fault::TooLarge, QStringLiteral("MaxRequestSize 2k"),
          "A impressão em \"fila\" não foi concluída e foi cancelada: "},
     };
@@ -419,11 +501,370 @@ TEST(ReportPrinting, AJobThePrintSystemDoesNotTakeWholeIsSaid)
             server.Stop();
         } else if (c.fault == Fault::Refuses) {
             ASSERT_TRUE(server.Admin(QStringLiteral("cupsreject"), {QStringLiteral("fila")}));
+        } else if (c.fault == Fault::Removed) {
+            ASSERT_TRUE(server.Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("fila")}));
         }
         const QString message = rt::ErrorOf([&] { f.report.PrintToPrinter(f.pages, printer); });
-        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
-        EXPECT_GT(message.size(), QString::fromUtf8(c.message).size() + 10) << "the print system's reason";
+        const QString expected = QString::fromUtf8(c.message).replace(QLatin1String("%1"),
+                                                                      QStringLiteral("127.0.0.1:%1").arg(server.Port()));
+        if (expected.endsWith(QLatin1String(": "))) {
+            EXPECT_TRUE(message.startsWith(expected)) << message.toStdString();
+            EXPECT_GT(message.size(), expected.size() + 10) << "the print system's reason";
+        } else {
+            EXPECT_EQ(message, expected);
+        }
         QThread::msleep(300);
         EXPECT_TRUE(QDir(server.Out()).entryList({QStringLiteral("job-*")}, QDir::Files).isEmpty()) << "it printed";
     }
 }
+
+namespace {
+
+// A print server that stops answering at a chosen step: a relay on a port of its own in front of the
+// test's print server, passing everything both ways until a request for the operation `stopAt`
+// comes. Then either `stop` runs (it stops the server's process, which takes connections and
+// answers nothing) and the relay goes on passing, or, without one, the relay itself takes whatever
+// the clients send and passes nothing either way, until Resume(), which loses what was sent
+// meanwhile: a server that answers nothing and a link that loses what it carried.
+class Relay {
+public:
+    Relay(int serverPort, int stopAt, std::function<void()> stop = {})
+        : serverPort_(serverPort), stopAt_(stopAt), stop_(std::move(stop))
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        EXPECT_EQ(::listen(listener_, 64), 0);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
+        port_ = ntohs(a.sin_port);
+        EXPECT_EQ(::pipe2(wake_, O_CLOEXEC), 0);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Relay()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        wake();
+        thread_.join();
+        for (Link& l : links_)
+            l.Close();
+        ::close(listener_);
+        ::close(wake_[0]);
+        ::close(wake_[1]);
+    }
+    Relay(const Relay&) = delete;
+    Relay& operator=(const Relay&) = delete;
+
+    QByteArray Address() const { return QStringLiteral("127.0.0.1:%1").arg(port_).toLatin1(); }
+    void Resume()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            resume_ = true;
+        }
+        wake();
+    }
+
+private:
+    struct Link {
+        int client = -1;
+        int server = -1;
+        QByteArray toServer, toClient;
+        QByteArray unread;      // what the client sent, from the next request not looked at yet
+        qsizetype bodyLeft = 0;  // of the request looked at last
+        bool opaque = false;    // a body of no stated length: what follows is not looked at
+        bool clientDone = false, serverDone = false;
+        void Close()
+        {
+            for (int* fd : {&client, &server})
+                if (*fd >= 0) {
+                    ::close(*fd);
+                    *fd = -1;
+                }
+        }
+    };
+
+    // Looks at the requests the client sent so far: their operations, and whether one is `stopAt`.
+    void look(Link& l)
+    {
+        while (!l.opaque && !l.unread.isEmpty()) {
+            if (l.bodyLeft > 0) {
+                const qsizetype n = std::min(l.bodyLeft, l.unread.size());
+                l.unread.remove(0, n);
+                l.bodyLeft -= n;
+                continue;
+            }
+            const qsizetype end = l.unread.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray head = l.unread.left(end).toLower();
+            qsizetype body = end + 4;
+            const bool chunked = head.contains("transfer-encoding: chunked");
+            if (chunked) {
+                const qsizetype line = l.unread.indexOf("\r\n", body);
+                if (line < 0)
+                    return;
+                body = line + 2;
+            }
+            const qsizetype lengthAt = head.indexOf("content-length:");
+            const qsizetype length = lengthAt < 0 ? 0 : head.mid(lengthAt + 15).split('\r').first().trimmed().toLongLong();
+            if (head.startsWith("post") && (chunked || length >= 4)) {
+                if (l.unread.size() < body + 4)
+                    return;
+                const int operation = (uchar(l.unread[body + 2]) << 8) | uchar(l.unread[body + 3]);
+                if (operation == stopAt_ && !once_) {
+                    once_ = true;
+                    if (stop_)
+                        stop_();
+                    else
+                        stopped_ = true;
+                }
+            }
+            l.opaque = chunked;
+            l.unread.remove(0, end + 4);
+            l.bodyLeft = length;
+        }
+    }
+
+    void wake() { (void)!::write(wake_[1], "x", 1); }
+
+    void run()
+    {
+        for (;;) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (quit_)
+                    return;
+                if (resume_) {
+                    resume_ = false;
+                    stopped_ = false;
+                    for (Link& l : links_)
+                        if (!l.toServer.isEmpty())
+                            l.Close();
+                }
+            }
+            links_.erase(std::remove_if(links_.begin(), links_.end(), [](const Link& l) { return l.client < 0 && l.server < 0; }),
+                         links_.end());
+            std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+            for (const Link& l : links_) {
+                fds.push_back({l.client, short(l.client >= 0 && !l.clientDone ? POLLIN : 0), 0});
+                short server = 0;
+                if (!stopped_ && l.server >= 0) {
+                    server = l.serverDone ? 0 : POLLIN;
+                    if (!l.toServer.isEmpty())
+                        server |= POLLOUT;
+                }
+                fds.push_back({l.server, server, 0});
+                if (!l.toClient.isEmpty() && l.client >= 0)
+                    fds[fds.size() - 2].events |= POLLOUT;
+            }
+            if (::poll(fds.data(), fds.size(), 200) < 0)
+                continue;
+            if (fds[0].revents) {
+                char junk[64];
+                (void)!::read(wake_[0], junk, sizeof junk);
+            }
+            const size_t polled = links_.size();
+            for (size_t i = 0; i < polled; ++i)
+                pass(links_[i], fds[2 + 2 * i].revents, fds[3 + 2 * i].revents);
+            if (fds[1].revents & POLLIN)
+                accept();
+        }
+    }
+
+    void accept()
+    {
+        Link l;
+        l.client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (l.client < 0)
+            return;
+        l.server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(quint16(serverPort_));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(l.server, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+            l.Close();
+        else
+            links_.push_back(std::move(l));
+    }
+
+    void pass(Link& l, short client, short server)
+    {
+        char buffer[65536];
+        if (client & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t n = ::read(l.client, buffer, sizeof buffer);
+            if (n <= 0) {
+                l.clientDone = true;
+            } else {
+                l.toServer.append(buffer, n);
+                l.unread.append(buffer, n);
+                look(l);
+            }
+        }
+        if (!stopped_ && l.server >= 0) {
+            if (server & (POLLIN | POLLHUP | POLLERR)) {
+                const ssize_t n = ::read(l.server, buffer, sizeof buffer);
+                if (n <= 0)
+                    l.serverDone = true;
+                else
+                    l.toClient.append(buffer, n);
+            }
+            if (server & POLLOUT) {
+                const ssize_t n = ::send(l.server, l.toServer.constData(), size_t(l.toServer.size()), MSG_NOSIGNAL);
+                if (n > 0)
+                    l.toServer.remove(0, n);
+            }
+            if (l.clientDone && l.toServer.isEmpty())
+                ::shutdown(l.server, SHUT_WR);
+        }
+        if ((client & POLLOUT) && !l.toClient.isEmpty()) {
+            const ssize_t n = ::send(l.client, l.toClient.constData(), size_t(l.toClient.size()), MSG_NOSIGNAL);
+            if (n > 0)
+                l.toClient.remove(0, n);
+            else
+                l.toClient.clear();
+        }
+        if (l.serverDone && l.toClient.isEmpty() && l.client >= 0)
+            ::shutdown(l.client, SHUT_WR);
+        if ((l.clientDone && l.serverDone) || (l.clientDone && l.server < 0))
+            l.Close();
+    }
+
+    const int serverPort_;
+    const int stopAt_;
+    const std::function<void()> stop_;
+    int listener_ = -1;
+    int port_ = 0;
+    int wake_[2] = {-1, -1};
+    std::vector<Link> links_;     // the relay's thread's
+    bool stopped_ = false;
+    bool once_ = false;           // it stops once
+    std::mutex mutex_;
+    bool quit_ = false, resume_ = false;
+    std::thread thread_;
+};
+
+// Where a print finds its server not answering, and how.
+struct SilenceCase {
+    const char* name;
+    int stopAt;           // the operation the server stops answering at
+    bool stopsProcess;    // the server's process stops (kill -STOP); otherwise the relay stops and loses
+    bool tooLarge;        // the server takes no document: the job is refused, then cancelled
+    const char* message;  // %1: the server as the program reaches it; only the start when it ends with ": "
+    bool createdJob;      // the server has the job when it answers again: it ends cancelled, not printed
+};
+
+class ReportPrintingSilentServer : public ::testing::TestWithParam<SilenceCase> {};
+
+}  // namespace
+
+// A print to a server that stops answering, whatever step the print is in, ends within about a
+// minute with a message that names the server (the print system's own calls held the window for
+// three to six minutes, or two while the job was sent, and said "Arquivo ou diretório inexistente");
+// meanwhile the window works and a box says what is awaited. When the server answers again, the
+// job it had is cancelled, not printed, and the next print prints.
+TEST_P(ReportPrintingSilentServer, IsGivenUpWithinAMinuteSayingWhyAndTheNextPrintPrints)
+{
+    const SilenceCase& c = GetParam();
+    Fixture f(300);
+    PrintServer server(c.tooLarge ? QStringLiteral("MaxRequestSize 2k") : QString());
+    std::function<void()> stop;
+    if (c.stopsProcess)
+        stop = [&server] { server.Freeze(); };
+    Relay relay(server.Port(), c.stopAt, stop);
+    // the program reaches the print server through the relay
+    const QByteArray address = relay.Address();
+    qputenv("CUPS_SERVER", address);
+    cupsSetServer(address.constData());
+    const QString name = QString::fromLatin1(address);
+    const Choice choice{QStringLiteral("fila"), QString()};
+    rt::InPreview(f.report, [&](PreviewDialog* preview) {
+        bool printing = true;
+        QString waited;
+        QTimer::singleShot(3000, preview, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QLabel*>(w); box && box->objectName() == "waitBox" && box->isVisible() && printing)
+                    waited = box->text();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        print(preview, choice);
+        printing = false;
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::cout << "[ measured ] " << c.name << ": " << seconds << " s from \"Imprimir\" to the message" << std::endl;
+        // a bound, not a speed: the print system's own calls waited three to six minutes
+        EXPECT_LT(seconds, 75);
+        QString expected = QString::fromUtf8(c.message);
+        if (expected.contains(QLatin1String("%1")))
+            expected = expected.arg(name);
+        const QString message = takeMessage(preview);
+        if (expected.endsWith(QLatin1String(": "))) {
+            // the server's own reason, not its silence
+            EXPECT_TRUE(message.startsWith(expected)) << message.toStdString();
+            EXPECT_FALSE(message.contains(QString::fromUtf8("não responde"))) << message.toStdString();
+        } else {
+            EXPECT_EQ(message, expected);
+        }
+        EXPECT_EQ(waited, QStringLiteral("Aguardando o servidor de impressão \"%1\"...").arg(name))
+            << "no wait box, or a window that did not work meanwhile";
+
+        // the server answers again
+        if (c.stopsProcess)
+            server.Resume();
+        else
+            relay.Resume();
+        QThread::msleep(500);
+        print(preview, choice);
+        if (c.tooLarge)
+            EXPECT_TRUE(takeMessage(preview).startsWith(expected));
+        else
+            EXPECT_EQ(takeMessage(preview), QString());
+    });
+    QThread::msleep(500);
+    const auto jobs = server.JobStates();
+    if (c.tooLarge) {
+        EXPECT_TRUE(QDir(server.Out()).entryList({QStringLiteral("job-*")}, QDir::Files).isEmpty()) << "it printed";
+    } else {
+        // the second print's job alone prints
+        ASSERT_EQ(server.Jobs().size(), 1);
+        ASSERT_FALSE(jobs.empty());
+        EXPECT_EQ(jobs.back().second, IPP_JSTATE_COMPLETED);
+        EXPECT_TRUE(QFile::exists(QStringLiteral("%1/job-%2").arg(server.Out()).arg(jobs.back().first)));
+    }
+    if (c.createdJob) {
+        ASSERT_FALSE(jobs.empty());
+        EXPECT_EQ(jobs.front().second, IPP_JSTATE_CANCELED) << "the first print's job";
+    }
+    for (size_t i = 0; i + 1 < jobs.size(); ++i)
+        EXPECT_NE(jobs[i].second, IPP_JSTATE_COMPLETED) << "job " << jobs[i].first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportPrintingSilentServer,
+    ::testing::Values(
+        // connections taken, nothing answered, nothing of the job reaches the server
+        SilenceCase{"NeverAnswers", IPP_OP_CREATE_JOB, false, false,
+                    "A impressora \"fila\" não aceitou a impressão: o servidor de impressão \"%1\" não responde", false},
+        // the server gets the job's creation and answers when it has been given up: the job it then
+        // creates has no document, prints nothing, and the server ends it by itself
+        SilenceCase{"StopsWhenTheJobIsCreated", IPP_OP_CREATE_JOB, true, false,
+                    "A impressora \"fila\" não aceitou a impressão: o servidor de impressão \"%1\" não responde", false},
+        // the job stays held without its document: the next print cancels it
+        SilenceCase{"StopsWhileTheDocumentIsSentAndLosesIt", IPP_OP_SEND_DOCUMENT, false, false,
+                    "A impressão em \"fila\" não foi concluída e foi cancelada: o servidor de impressão \"%1\" não "
+                    "responde",
+                    true},
+        // the whole document and the cancel wait in the server's connections: held, then cancelled
+        SilenceCase{"StopsWhileTheDocumentIsSent", IPP_OP_SEND_DOCUMENT, true, false,
+                    "A impressão em \"fila\" não foi concluída e foi cancelada: o servidor de impressão \"%1\" não "
+                    "responde",
+                    true},
+        // the document refused, the cancel unanswered: the reason is the refusal
+        SilenceCase{"StopsWhenTheRefusedJobIsCancelled", IPP_OP_CANCEL_JOB, true, true,
+                    "A impressão em \"fila\" não foi concluída e foi cancelada: ", true}),
+    [](const ::testing::TestParamInfo<SilenceCase>& param) { return std::string(param.param.name); });
