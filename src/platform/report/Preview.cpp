@@ -571,12 +571,16 @@ void PreviewDialog::PrintPages()
         whenComplete([this] { PrintPages(); });
         return;
     }
+    if (const QString silent = PrintServerSilent(); !silent.isEmpty()) {
+        showError(QStringLiteral("Não foi possível imprimir: %1.").arg(silent));
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report_.Title);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, view_->PageCount()));
     ProposeUserFolder(dialog);
-    CheckFileChoice(dialog);
+    CheckPrintChoice(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     try {

@@ -17,12 +17,14 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRadioButton>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -239,6 +241,22 @@ Answer ask(const ServerAddress& server, Clock::time_point deadline, ipp_t* reque
     return answer;
 }
 
+// The causes of a print that did not go, and the message that names the printer.
+QString silentServer(const ServerAddress& server)
+{
+    return QStringLiteral("o servidor de impressão \"%1\" não responde").arg(server.Name());
+}
+
+QString missingQueue(const QByteArray& queue)
+{
+    return QStringLiteral("a fila \"%1\" não existe").arg(QString::fromUtf8(queue));
+}
+
+QString refusedText(const QString& printer, const QString& why)
+{
+    return QStringLiteral("A impressora \"%1\" não aceitou a impressão: %2").arg(printer, why);
+}
+
 // A request about one job of a queue, as `user`.
 ipp_t* jobRequest(ipp_op_t operation, const QByteArray& uri, int id, const QByteArray& user)
 {
@@ -344,7 +362,7 @@ void submit(const JobOrder& order)
 {
     const Clock::time_point end = Clock::now() + kServerWait;
     const Clock::time_point jobEnd = end - kCancelWait;
-    const QString silent = QStringLiteral("o servidor de impressão \"%1\" não responde").arg(order.server.Name());
+    const QString silent = silentServer(order.server);
     const QByteArray uri = order.server.QueueUri(order.queue);
     const QByteArray resource = "/printers/" + order.queue;
     cancelLeftJobs(order.server, order.user, jobEnd);
@@ -357,13 +375,11 @@ void submit(const JobOrder& order)
     cupsEncodeOptions2(create, int(options.size()), options.data(), IPP_TAG_OPERATION);
     cupsEncodeOptions2(create, int(options.size()), options.data(), IPP_TAG_JOB);
     const Answer created = ask(order.server, jobEnd, create, resource.constData());
-    const auto refused = [&](const QString& why) {
-        ReportError(QStringLiteral("A impressora \"%1\" não aceitou a impressão: %2").arg(order.printer, why));
-    };
+    const auto refused = [&](const QString& why) { ReportError(refusedText(order.printer, why)); };
     if (created.silent)
         refused(silent);
     if (created.status == IPP_STATUS_ERROR_NOT_FOUND)
-        refused(QStringLiteral("a fila \"%1\" não existe").arg(QString::fromUtf8(order.queue)));
+        refused(missingQueue(order.queue));
     if (!created.done)
         refused(created.reason);
     const int id = ippGetInteger(ippFindAttribute(created.response.get(), "job-id", IPP_TAG_INTEGER), 0);
@@ -438,6 +454,37 @@ std::vector<std::pair<QByteArray, QByteArray>> jobOptions(QPrinter& printer)
     return options;
 }
 
+// Asks the print server one request from a thread of its own while the window waits, within the
+// print's wait.
+Answer askWaiting(const ServerAddress& server, ipp_t* request, const QByteArray& resource)
+{
+    Answer answer;
+    ui::RunWhileWaiting(QStringLiteral("Aguardando o servidor de impressão \"%1\"...").arg(server.Name()), [&] {
+        answer = ask(server, Clock::now() + kServerWait, request, resource.constData());
+    });
+    return answer;
+}
+
+// Why a print to `printer` ("fila" or "fila/instância") cannot go on, asked of the print server
+// from a thread of its own while the window waits, within the print's wait: empty when the queue is
+// there; `silent` when the server did not answer.
+QString queueProblem(const QString& printer, bool& silent)
+{
+    const ServerAddress server = ServerAddress::Current();
+    const QByteArray queue = printer.section(u'/', 0, 0).toLocal8Bit();
+    const QByteArray uri = server.QueueUri(queue);
+    const QByteArray user(cupsUser());
+    ipp_t* request = jobRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0, user);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
+    const Answer answer = askWaiting(server, request, "/printers/" + queue);
+    silent = answer.silent;
+    if (answer.silent)
+        return silentServer(server);
+    if (answer.status == IPP_STATUS_ERROR_NOT_FOUND)
+        return missingQueue(queue);
+    return QString();
+}
+
 void printOnPrinter(const PageList& pages, QPrinter& printer)
 {
     JobOrder order;
@@ -476,17 +523,53 @@ void PrintPages(const PageList& pages, QPrinter& printer)
     printOnPrinter(pages, printer);
 }
 
-void CheckFileChoice(QPrintDialog& dialog)
+QString PrintServerSilent()
+{
+    const ServerAddress server = ServerAddress::Current();
+    const auto start = Clock::now();
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    const Answer answer = askWaiting(server, request, "/");
+    // a server that is not there is said at once, to the dialog too: only the wait is given up on
+    if (answer.silent && Clock::now() - start >= kServerWait - std::chrono::seconds(1))
+        return silentServer(server);
+    return QString();
+}
+
+void CheckPrintChoice(QPrintDialog& dialog)
 {
     auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
     // a dialog made otherwise keeps its own check; the writer still refuses what is not a file
-    if (!buttons || !name || dialog.metaObject()->indexOfSlot("_q_checkFields()") < 0)
+    if (!buttons || !name || !printers || dialog.metaObject()->indexOfSlot("_q_checkFields()") < 0)
         return;
     QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, name] {
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, name, printers] {
         if (!name->isEnabled()) {  // a printer, not a file
+            const QString printer = printers->currentText();
+            bool silent = false;
+            if (const QString why = queueProblem(printer, silent); !why.isEmpty()) {
+                ui::ShowMessageBox(refusedText(printer, why), dialog.windowTitle(), ui::MsgIcon::Error);
+                // with a server that does not answer, the dialog itself would wait on it for minutes
+                if (silent)
+                    dialog.reject();
+                return;
+            }
+            // Qt's dialog looks at the printer's pages before it has read its own "Páginas" field, and
+            // refuses every entry there; the pages are put on the printer first, and printed as chosen
+            auto* pagesChosen = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+            auto* pagesText = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+            const QPageRanges pages = pagesChosen && pagesChosen->isChecked() && pagesText
+                                          ? QPageRanges::fromString(pagesText->text())
+                                          : QPageRanges();
+            if (!pages.isEmpty() && dialog.printer())
+                dialog.printer()->setPageRanges(pages);
             QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+            if (!pages.isEmpty() && dialog.result() == QDialog::Accepted && dialog.printer()) {
+                dialog.printer()->setPrintRange(QPrinter::PageRange);
+                dialog.printer()->setPageRanges(pages);
+            }
             return;
         }
         const QString typed = name->text();

@@ -81,11 +81,21 @@ private:
 // does not take in full is cancelled. Raises EReportError with the cause.
 void PrintPages(const PageList& pages, QPrinter& printer);
 
-// The file chosen in the system's print dialog is looked at by the program before the dialog's own
-// check, which opens it to see whether it can be written: that waits for ever on a pipe without a
-// reader, and for a link to a file not there yet it makes that file empty and removes the link. A
-// name of blanks, or one that is not a regular file (or a link to one), is refused in a message and
-// the dialog stays open; the dialog checks the file a link names, and the printer keeps the link.
-void CheckFileChoice(QPrintDialog& dialog);
+// Before the system's print dialog: the print system's own calls, which the printer and the dialog
+// make on the window's thread, wait for a print server that stops answering for minutes. The server
+// is asked here from a thread of its own, within the print's wait (the window working meanwhile):
+// the cause ("o servidor de impressão ... não responde") when it did not answer; empty when it did,
+// or when none could be reached at once (the dialog then offers no printer, without a wait).
+QString PrintServerSilent();
+
+// What the system's print dialog is given is looked at by the program before the dialog's own check,
+// which waits on the print server for minutes when it stops answering, opens the file chosen to see
+// whether it can be written (waiting for ever on a pipe without a reader), and for a link to a file
+// not there yet makes that file empty and removes the link. A queue that does not exist, or whose
+// server does not answer within the print's wait, is said in a message (the dialog then closes: it
+// would wait on that server too); a file name of blanks, or one that is not a regular file (or a
+// link to one), is refused in a message and the dialog stays open; the dialog checks the file a link
+// names, and the printer keeps the link.
+void CheckPrintChoice(QPrintDialog& dialog);
 
 }  // namespace report

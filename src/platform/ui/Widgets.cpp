@@ -122,7 +122,11 @@ void RunWhileWaiting(const QString& what, const std::function<void()>& work)
             QTimer::singleShot(kWaitBoxDelayMs, &loop, &QEventLoop::quit);
             loop.exec(QEventLoop::ExcludeUserInputEvents);
             if (!done.load(std::memory_order_acquire)) {
-                WaitBox box(what, QApplication::activeWindow());
+                QWidget* over = QApplication::activeWindow();
+                WaitBox box(what, over);
+                box.adjustSize();
+                if (over)  // over the middle of the window that waits
+                    box.move(over->frameGeometry().center() - box.rect().center());
                 box.show();
                 loop.exec();
             }

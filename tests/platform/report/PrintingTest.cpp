@@ -8,9 +8,11 @@
 
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -101,13 +104,14 @@ struct Choice {
     int copies = 1;
 };
 
-// "Imprimir" in the preview, the print dialog answered with `choice` (and "Sim" when it asks whether
-// to replace the file); `beforePrint` runs with the dialog open, before its "Imprimir".
+// "Imprimir" in the preview, the print dialog answered with `choice` and its own "Imprimir" button,
+// so that the checks made there run as for a user (and "Sim" when it asks whether to replace the
+// file); `beforePrint` runs with the dialog open, before its "Imprimir". A dialog still open after
+// the click (the program refused what it was given) is closed.
 void print(PreviewDialog* preview, const Choice& choice, const std::function<void()>& beforePrint = {})
 {
-    QTimer::singleShot(0, [&] {
-        auto* dialog = rt::Modal<QPrintDialog>();
-        ASSERT_NE(dialog, nullptr);
+    QObject waiting;
+    rt::WhenModal<QPrintDialog>(&waiting, [&](QPrintDialog* dialog) {
         auto* printers = dialog->findChild<QComboBox*>("printers");
         ASSERT_NE(printers, nullptr);
         // the queues come first, printing to a file last
@@ -128,7 +132,11 @@ void print(PreviewDialog* preview, const Choice& choice, const std::function<voi
             if (auto* replace = rt::Modal<QMessageBox>(); replace && replace->button(QMessageBox::Yes))
                 replace->button(QMessageBox::Yes)->click();
         });
-        dialog->accept();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(buttons, nullptr);
+        buttons->button(QDialogButtonBox::Ok)->click();
+        if (dialog->isVisible())
+            dialog->reject();
     });
     preview->findChild<QAction*>("actPrint")->trigger();
 }
@@ -468,6 +476,36 @@ TEST(ReportPrinting, PagesChosenAsAListPrintOnce)
     EXPECT_TRUE(options.contains("number-up=1")) << options.toStdString();
 }
 
+// "Páginas" in the dialog, with a queue chosen: a list of pages is taken (Qt 6.4's dialog refused
+// every entry there) and the job holds those pages, in their order.
+TEST(ReportPrinting, PagesWrittenInTheDialogArePrinted)
+{
+    PrintServer server;
+    Fixture f(300);
+    ASSERT_GE(f.pages.pages.size(), 3u);
+    ui::MessageRecorder messages;
+    rt::InPreview(f.report, [&](PreviewDialog* preview) {
+        QObject refusal;
+        print(preview, {QStringLiteral("fila"), QString()}, [&] {
+            auto* dialog = rt::Modal<QPrintDialog>();
+            auto* pages = dialog->findChild<QRadioButton*>("pagesRadioButton");
+            ASSERT_NE(pages, nullptr);
+            pages->setChecked(true);
+            dialog->findChild<QLineEdit*>("pagesLineEdit")->setText("1,3");
+            // Qt's own refusal comes in a box of its own: closed, and said
+            rt::WhenModal<QMessageBox>(&refusal, [](QMessageBox* box) {
+                ADD_FAILURE() << box->text().toStdString();
+                box->reject();
+            });
+        });
+        EXPECT_EQ(takeMessage(preview), QString());
+    });
+    EXPECT_TRUE(messages.messages.isEmpty());
+    const QStringList jobs = server.Jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(firstAccounts(jobs.first()), (QStringList{f.firstOn(0), f.firstOn(2)}));
+}
+
 // A job the print system does not take, or not whole, says so with the print system's reason, or
 // names what is missing, instead of returning as if it printed: a queue that refuses jobs, a print
 // server gone since the dialog, a queue removed since the dialog (the print system's calls said
@@ -753,7 +791,7 @@ private:
 // Where a print finds its server not answering, and how.
 struct SilenceCase {
     const char* name;
-    int stopAt;           // the operation the server stops answering at
+    int stopAt;           // the operation the server stops answering at; -1: as the dialog's "Imprimir" is clicked
     bool stopsProcess;    // the server's process stops (kill -STOP); otherwise the relay stops and loses
     bool tooLarge;        // the server takes no document: the job is refused, then cancelled
     const char* message;  // %1: the server as the program reaches it; only the start when it ends with ": "
@@ -784,6 +822,12 @@ TEST_P(ReportPrintingSilentServer, IsGivenUpWithinAMinuteSayingWhyAndTheNextPrin
     cupsSetServer(address.constData());
     const QString name = QString::fromLatin1(address);
     const Choice choice{QStringLiteral("fila"), QString()};
+    // the message of a print the dialog's check stopped comes in a box of the program's own
+    ui::MessageRecorder messages;
+    const auto freezeAtImprimir = [&] {
+        if (c.stopAt < 0)
+            server.Freeze();
+    };
     rt::InPreview(f.report, [&](PreviewDialog* preview) {
         bool printing = true;
         QString waited;
@@ -793,7 +837,7 @@ TEST_P(ReportPrintingSilentServer, IsGivenUpWithinAMinuteSayingWhyAndTheNextPrin
                     waited = box->text();
         });
         const auto start = std::chrono::steady_clock::now();
-        print(preview, choice);
+        print(preview, choice, freezeAtImprimir);
         printing = false;
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << "[ measured ] " << c.name << ": " << seconds << " s from \"Imprimir\" to the message" << std::endl;
@@ -802,7 +846,10 @@ TEST_P(ReportPrintingSilentServer, IsGivenUpWithinAMinuteSayingWhyAndTheNextPrin
         QString expected = QString::fromUtf8(c.message);
         if (expected.contains(QLatin1String("%1")))
             expected = expected.arg(name);
-        const QString message = takeMessage(preview);
+        QString message = takeMessage(preview);
+        if (message.isEmpty() && !messages.messages.isEmpty())
+            message = messages.messages.takeFirst().text;
+        EXPECT_TRUE(messages.messages.isEmpty());
         if (expected.endsWith(QLatin1String(": "))) {
             // the server's own reason, not its silence
             EXPECT_TRUE(message.startsWith(expected)) << message.toStdString();
@@ -847,6 +894,14 @@ TEST_P(ReportPrintingSilentServer, IsGivenUpWithinAMinuteSayingWhyAndTheNextPrin
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportPrintingSilentServer,
     ::testing::Values(
+        // the server stops as "Imprimir" is clicked in the preview: the printer and the dialog would
+        // each wait on it for minutes before the dialog showed; the print stops before them
+        SilenceCase{"StopsWhenThePreviewsImprimirIsClicked", IPP_OP_CUPS_GET_DEFAULT, true, false,
+                    "Não foi possível imprimir: o servidor de impressão \"%1\" não responde.", false},
+        // the server stops as "Imprimir" is clicked in the dialog, whose own check asks it for the
+        // queue (and waited three minutes before the print began): the print stops there
+        SilenceCase{"StopsWhenTheDialogsImprimirIsClicked", -1, true, false,
+                    "A impressora \"fila\" não aceitou a impressão: o servidor de impressão \"%1\" não responde", false},
         // connections taken, nothing answered, nothing of the job reaches the server
         SilenceCase{"NeverAnswers", IPP_OP_CREATE_JOB, false, false,
                     "A impressora \"fila\" não aceitou a impressão: o servidor de impressão \"%1\" não responde", false},

@@ -5,6 +5,7 @@
 #include "platform/report/PageList.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QStringList>
 #include <functional>
 #include <ostream>
@@ -57,6 +58,19 @@ template <class T>
 T* Modal()
 {
     return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+// Runs `act` on the first modal window that is a T, as soon as one is on top, while `context`
+// lives (a window may come only after a wait, the print server asked first, say).
+template <class T>
+void WhenModal(QObject* context, const std::function<void(T*)>& act)
+{
+    QTimer::singleShot(5, context, [context, act] {
+        if (T* w = Modal<T>())
+            act(w);
+        else
+            WhenModal<T>(context, act);
+    });
 }
 
 // Runs `checks` on the preview once `ready` says so (polled from the preview's own event loop).

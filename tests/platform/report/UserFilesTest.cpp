@@ -204,9 +204,8 @@ TEST(ReportPreviewFiles, ProposedInTheDocumentsFolderWhenItExistsElseInTheHomeFo
             EXPECT_EQ(chosenFolder, folder);
             EXPECT_EQ(chosenFile, folder + "/Quadro 03.pdf") << "the report's title, as printing to a file";
 
-            QTimer::singleShot(0, [&] {
-                auto* print = rt::Modal<QPrintDialog>();
-                ASSERT_NE(print, nullptr);
+            QObject waiting;
+            rt::WhenModal<QPrintDialog>(&waiting, [&](QPrintDialog* print) {
                 auto* file = print->findChild<QLineEdit*>("filename");
                 ASSERT_NE(file, nullptr);
                 printFile = file->text();
@@ -519,9 +518,8 @@ private:
 // A dialog still open after that (the program refused the name) is closed.
 void printByOk(PreviewDialog* preview, const QString& file)
 {
-    QTimer::singleShot(0, [&] {
-        auto* dialog = rt::Modal<QPrintDialog>();
-        ASSERT_NE(dialog, nullptr);
+    QObject waiting;
+    rt::WhenModal<QPrintDialog>(&waiting, [&](QPrintDialog* dialog) {
         auto* printers = dialog->findChild<QComboBox*>("printers");
         printers->setCurrentIndex(printers->count() - 1);
         dialog->findChild<QLineEdit*>("filename")->setText(file);
