@@ -12,9 +12,8 @@
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportErrors.h"
 #include "platform/rtl/SafeFile.h"
-#include "platform/ui/Widgets.h"
-
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -31,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <cups/cups.h>
 #include <memory>
 #include <mutex>
@@ -257,6 +257,18 @@ QString refusedText(const QString& printer, const QString& why)
     return QStringLiteral("A impressora \"%1\" não aceitou a impressão: %2").arg(printer, why);
 }
 
+QString cancelledText(const QString& printer, const QString& why)
+{
+    return QStringLiteral("A impressão em \"%1\" não foi concluída e foi cancelada: %2").arg(printer, why);
+}
+
+// The queue of a printer as the dialog names it ("fila" or "fila/instância"): the print system knows
+// the queue; the instance only chose the options.
+QByteArray queueOf(const QString& printer)
+{
+    return printer.section(u'/', 0, 0).toLocal8Bit();
+}
+
 // A request about one job of a queue, as `user`.
 ipp_t* jobRequest(ipp_op_t operation, const QByteArray& uri, int id, const QByteArray& user)
 {
@@ -387,8 +399,7 @@ void submit(const JobOrder& order)
         refused(QStringLiteral("o servidor de impressão \"%1\" não deu o número do trabalho").arg(order.server.Name()));
     Job job({order.server, uri, id}, order.user, end);
     const auto failed = [&](const Answer& answer) {
-        ReportError(QStringLiteral("A impressão em \"%1\" não foi concluída e foi cancelada: %2")
-                        .arg(order.printer, answer.silent ? silent : answer.reason));
+        ReportError(cancelledText(order.printer, answer.silent ? silent : answer.reason));
     };
     const auto step = [&](ipp_t* request, const char* where, const QByteArray& document = QByteArray()) {
         const Answer answer = ask(order.server, jobEnd, request, where, document);
@@ -454,14 +465,17 @@ std::vector<std::pair<QByteArray, QByteArray>> jobOptions(QPrinter& printer)
     return options;
 }
 
-// Asks the print server one request from a thread of its own while the window waits, within the
-// print's wait.
+// Runs `work`, which waits on the print server, from a thread of its own while the window waits.
+void whileWaitingFor(const ServerAddress& server, const std::function<void()>& work)
+{
+    ui::RunWhileWaiting(QStringLiteral("Aguardando o servidor de impressão \"%1\"...").arg(server.Name()), work);
+}
+
+// Asks the print server one request so, within the print's wait.
 Answer askWaiting(const ServerAddress& server, ipp_t* request, const QByteArray& resource)
 {
     Answer answer;
-    ui::RunWhileWaiting(QStringLiteral("Aguardando o servidor de impressão \"%1\"...").arg(server.Name()), [&] {
-        answer = ask(server, Clock::now() + kServerWait, request, resource.constData());
-    });
+    whileWaitingFor(server, [&] { answer = ask(server, Clock::now() + kServerWait, request, resource.constData()); });
     return answer;
 }
 
@@ -471,7 +485,7 @@ Answer askWaiting(const ServerAddress& server, ipp_t* request, const QByteArray&
 QString queueProblem(const QString& printer, bool& silent)
 {
     const ServerAddress server = ServerAddress::Current();
-    const QByteArray queue = printer.section(u'/', 0, 0).toLocal8Bit();
+    const QByteArray queue = queueOf(printer);
     const QByteArray uri = server.QueueUri(queue);
     const QByteArray user(cupsUser());
     ipp_t* request = jobRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0, user);
@@ -493,19 +507,16 @@ void printOnPrinter(const PageList& pages, QPrinter& printer)
         ReportError(QStringLiteral("Não foi possível imprimir: nenhuma impressora foi escolhida."));
     order.server = ServerAddress::Current();
     order.user = QByteArray(cupsUser());
-    order.queue = order.printer.section(u'/', 0, 0).toLocal8Bit();
+    order.queue = queueOf(order.printer);
     order.title = (printer.docName().isEmpty() ? QStringLiteral("Relatório") : printer.docName()).toUtf8();
     order.options = jobOptions(printer);
     // the whole document before the server is asked anything: its waits are for the server alone
     QBuffer document(&order.document);
     document.open(QIODevice::WriteOnly);
     if (!writeDocument(document, pages, printer))
-        ReportError(QStringLiteral("A impressão em \"%1\" não foi concluída e foi cancelada: o gerador de PDF não pôde "
-                                   "terminar o documento")
-                        .arg(order.printer));
+        ReportError(cancelledText(order.printer, QStringLiteral("o gerador de PDF não pôde terminar o documento")));
     document.close();
-    ui::RunWhileWaiting(QStringLiteral("Aguardando o servidor de impressão \"%1\"...").arg(order.server.Name()),
-                        [&order] { submit(order); });
+    whileWaitingFor(order.server, [&order] { submit(order); });
 }
 
 }  // namespace
@@ -536,6 +547,66 @@ QString PrintServerSilent()
     return QString();
 }
 
+namespace {
+
+// The dialog's "Imprimir" with a queue chosen: the queue asked for first (a silent server closes the
+// dialog, which would wait on it too), then the dialog's own check, with the pages written in
+// "Páginas" on the printer: Qt's dialog looks at the printer's pages before it has read that field,
+// and refused every entry there.
+void checkPrinter(QPrintDialog& dialog, const QString& printer)
+{
+    bool silent = false;
+    if (const QString why = queueProblem(printer, silent); !why.isEmpty()) {
+        ui::ShowMessageBox(refusedText(printer, why), dialog.windowTitle(), ui::MsgIcon::Error);
+        if (silent)
+            dialog.reject();
+        return;
+    }
+    auto* pagesChosen = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+    auto* pagesText = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+    const QPageRanges pages = pagesChosen && pagesChosen->isChecked() && pagesText
+                                  ? QPageRanges::fromString(pagesText->text())
+                                  : QPageRanges();
+    QPrinter* p = dialog.printer();
+    if (!pages.isEmpty() && p)
+        p->setPageRanges(pages);
+    QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+    if (!pages.isEmpty() && p && dialog.result() == QDialog::Accepted) {
+        p->setPrintRange(QPrinter::PageRange);
+        p->setPageRanges(pages);
+    }
+}
+
+// The dialog's "Imprimir" printing to the file named in `name`: a blank name or what is not a
+// regular file refused, the dialog staying open; the dialog's own check on the file a link names.
+void checkFile(QPrintDialog& dialog, QLineEdit& name)
+{
+    const QString typed = name.text();
+    const QString path = dialogPath(typed);
+    if (namesNoFile(path)) {
+        ui::ShowMessageBox(kNoFileName, dialog.windowTitle(), ui::MsgIcon::Warning);
+        return;
+    }
+    const QString file = rtl::FollowLinks(path);
+    if (const QString what = rtl::NotAFile(file); !what.isEmpty()) {
+        ui::ShowMessageBox(WriteFailedText(typed, rtl::NotAFileCause(what)) + u'.', dialog.windowTitle(),
+                           ui::MsgIcon::Warning);
+        return;
+    }
+    if (file == path) {
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+        return;
+    }
+    // the printer writes through the link
+    name.setText(file);
+    QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+    name.setText(typed);
+    if (dialog.result() == QDialog::Accepted && dialog.printer())
+        dialog.printer()->setOutputFileName(path);
+}
+
+}  // namespace
+
 void CheckPrintChoice(QPrintDialog& dialog)
 {
     auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
@@ -546,54 +617,10 @@ void CheckPrintChoice(QPrintDialog& dialog)
         return;
     QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, name, printers] {
-        if (!name->isEnabled()) {  // a printer, not a file
-            const QString printer = printers->currentText();
-            bool silent = false;
-            if (const QString why = queueProblem(printer, silent); !why.isEmpty()) {
-                ui::ShowMessageBox(refusedText(printer, why), dialog.windowTitle(), ui::MsgIcon::Error);
-                // with a server that does not answer, the dialog itself would wait on it for minutes
-                if (silent)
-                    dialog.reject();
-                return;
-            }
-            // Qt's dialog looks at the printer's pages before it has read its own "Páginas" field, and
-            // refuses every entry there; the pages are put on the printer first, and printed as chosen
-            auto* pagesChosen = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
-            auto* pagesText = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
-            const QPageRanges pages = pagesChosen && pagesChosen->isChecked() && pagesText
-                                          ? QPageRanges::fromString(pagesText->text())
-                                          : QPageRanges();
-            if (!pages.isEmpty() && dialog.printer())
-                dialog.printer()->setPageRanges(pages);
-            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
-            if (!pages.isEmpty() && dialog.result() == QDialog::Accepted && dialog.printer()) {
-                dialog.printer()->setPrintRange(QPrinter::PageRange);
-                dialog.printer()->setPageRanges(pages);
-            }
-            return;
-        }
-        const QString typed = name->text();
-        const QString path = dialogPath(typed);
-        if (namesNoFile(path)) {
-            ui::ShowMessageBox(kNoFileName, dialog.windowTitle(), ui::MsgIcon::Warning);
-            return;
-        }
-        const QString file = rtl::FollowLinks(path);
-        if (const QString what = rtl::NotAFile(file); !what.isEmpty()) {
-            ui::ShowMessageBox(WriteFailedText(typed, rtl::NotAFileCause(what)) + u'.', dialog.windowTitle(),
-                               ui::MsgIcon::Warning);
-            return;
-        }
-        if (file == path) {
-            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
-            return;
-        }
-        // the dialog's check on the file the link names; the printer writes through the link
-        name->setText(file);
-        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
-        name->setText(typed);
-        if (dialog.result() == QDialog::Accepted && dialog.printer())
-            dialog.printer()->setOutputFileName(path);
+        if (name->isEnabled())  // "Imprimir para arquivo (PDF)"
+            checkFile(dialog, *name);
+        else
+            checkPrinter(dialog, printers->currentText());
     });
 }
 

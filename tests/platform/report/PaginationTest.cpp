@@ -486,12 +486,12 @@ TEST(ReportPagination, LengthsBeyondAnyPaperAreRefusedAsTheLayoutLoads)
         const char* message;  // empty: loads
         size_t pages;
     } cases[] = {
-        {R"({"bands":{"title":{"height":1e300}}})", "Layout de relatório (texto), bands.title.height: medida além do limite de 10000 mm"},
-        {R"({"bands":{"title":{"height":-1}}})", "Layout de relatório (texto), bands.title.height: altura negativa"},
+        {R"({"bands":{"title":{"height":1e300}}})", "Layout de relatório (texto), bands.title.height: medida além do limite de 10000 mm", 0},
+        {R"({"bands":{"title":{"height":-1}}})", "Layout de relatório (texto), bands.title.height: altura negativa", 0},
         {R"({"bands":{"detail":{"height":5,"components":[{"type":"label","caption":"x","top":1e9,"height":4}]}}})",
-         "Layout de relatório (texto), bands.detail.components[0].top: medida além do limite de 10000 mm"},
-        {R"({"page":{"height":200000}})", "Layout de relatório (texto), page.height: medida além do limite de 10000 mm"},
-        {R"({"page":{"margins":{"left":-1e20}}})", "Layout de relatório (texto), page.margins.left: medida além do limite de 10000 mm"},
+         "Layout de relatório (texto), bands.detail.components[0].top: medida além do limite de 10000 mm", 0},
+        {R"({"page":{"height":200000}})", "Layout de relatório (texto), page.height: medida além do limite de 10000 mm", 0},
+        {R"({"page":{"margins":{"left":-1e20}}})", "Layout de relatório (texto), page.margins.left: medida além do limite de 10000 mm", 0},
         {R"({"page":{"size":"A4"},"bands":{"title":{"height":10000}}})", "", 36},
         {R"({"page":{"size":"A4"},"bands":{"title":{"height":1000,"components":[{"type":"label","caption":"fim","top":990,"height":4}]}}})", "", 4},
     };
@@ -503,8 +503,9 @@ TEST(ReportPagination, LengthsBeyondAnyPaperAreRefusedAsTheLayoutLoads)
             EXPECT_STREQ(c.message, "");
             const PageList pages = r.Paginate();
             ASSERT_EQ(pages.pages.size(), c.pages);
-            if (QByteArray(c.layout).contains("fim"))
+            if (QByteArray(c.layout).contains("fim")) {
                 EXPECT_EQ(rt::TextsOf(pages.pages.back()), QStringList{"fim"});
+            }
         } catch (const report::EReportError& e) {
             EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
         }

@@ -128,15 +128,7 @@ void print(PreviewDialog* preview, const Choice& choice, const std::function<voi
         dialog->findChild<QSpinBox*>("copies")->setValue(choice.copies);
         if (beforePrint)
             beforePrint();
-        QTimer::singleShot(0, [] {
-            if (auto* replace = rt::Modal<QMessageBox>(); replace && replace->button(QMessageBox::Yes))
-                replace->button(QMessageBox::Yes)->click();
-        });
-        auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
-        ASSERT_NE(buttons, nullptr);
-        buttons->button(QDialogButtonBox::Ok)->click();
-        if (dialog->isVisible())
-            dialog->reject();
+        rt::ClickImprimir(dialog);
     });
     preview->findChild<QAction*>("actPrint")->trigger();
 }

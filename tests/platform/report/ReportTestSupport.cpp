@@ -8,7 +8,11 @@
 #include "platform/report/Report.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
 
 #include <QTimer>
 #include <algorithm>
@@ -133,6 +137,19 @@ QByteArray Contents(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+void ClickImprimir(QPrintDialog* dialog)
+{
+    QTimer::singleShot(0, [] {
+        if (auto* replace = Modal<QMessageBox>(); replace && replace->button(QMessageBox::Yes))
+            replace->button(QMessageBox::Yes)->click();
+    });
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(buttons, nullptr);
+    buttons->button(QDialogButtonBox::Ok)->click();
+    if (dialog->isVisible())
+        dialog->reject();
 }
 
 }  // namespace rt

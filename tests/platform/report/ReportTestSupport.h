@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QTimer>
+
+class QPrintDialog;
 #include <QStringList>
 #include <functional>
 #include <ostream>
@@ -72,6 +74,11 @@ void WhenModal(QObject* context, const std::function<void(T*)>& act)
             WhenModal<T>(context, act);
     });
 }
+
+// Clicks the print dialog's own "Imprimir", so that the checks made there run as for a user, answering
+// "Sim" when it asks whether to replace the file; a dialog still open after the click (the program
+// refused what it was given) is closed.
+void ClickImprimir(QPrintDialog* dialog);
 
 // Runs `checks` on the preview once `ready` says so (polled from the preview's own event loop).
 void When(const std::function<bool(report::PreviewDialog*)>& ready,

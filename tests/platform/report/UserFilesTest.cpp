@@ -523,15 +523,7 @@ void printByOk(PreviewDialog* preview, const QString& file)
         auto* printers = dialog->findChild<QComboBox*>("printers");
         printers->setCurrentIndex(printers->count() - 1);
         dialog->findChild<QLineEdit*>("filename")->setText(file);
-        QTimer::singleShot(0, [] {
-            if (auto* replace = rt::Modal<QMessageBox>(); replace && replace->button(QMessageBox::Yes))
-                replace->button(QMessageBox::Yes)->click();
-        });
-        auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
-        ASSERT_NE(buttons, nullptr);
-        buttons->button(QDialogButtonBox::Ok)->click();
-        if (dialog->isVisible())
-            dialog->reject();
+        rt::ClickImprimir(dialog);
     });
     preview->findChild<QAction*>("actPrint")->trigger();
 }
