@@ -25,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -49,8 +50,8 @@ const char* const kUso =
     "\n"
     "Termina com 0 quando o quadro foi gravado; com 1 quando não foi (ARQUIVO fica como estava e a\n"
     "causa vai para a saída de erros: a mensagem do programa, o disco, um ARQUIVO que é uma pasta,\n"
-    "um dispositivo ou um link); com 2 quando a linha de comando não pode ser usada (nada foi lido\n"
-    "nem gravado).\n";
+    "um dispositivo, um link ou somente leitura); com 2 quando a linha de comando não pode ser usada\n"
+    "(nada foi lido nem gravado).\n";
 
 struct Opcoes {
     QString iniDir, out;
@@ -110,14 +111,15 @@ std::optional<Opcoes> lerOpcoes(const QStringList& args, QString& erro, bool& aj
 }
 
 // Why ARQUIVO is not written to: it exists and is not a regular file (opening a pipe would wait for a
-// reader; renaming over a link would replace the link, not the file it names). Empty when it may be.
+// reader; renaming over a link would replace the link, not the file it names), or is one the user may
+// not write. Empty when it may be.
 // A path that cannot be looked at is left to the writer, which says why.
 QString recusa(const QString& out)
 {
-    const QString oQue = rtl::NotAFile(out);
+    const QString oQue = rtl::CannotReplace(out);
     if (oQue.isEmpty())
         return QString();
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(out, rtl::NotAFileCause(oQue));
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(out, rtl::CannotReplaceCause(oQue));
 }
 
 // Which file a path names (none: zeros); a file put in its place is another one.
@@ -151,7 +153,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const Opcoes& opcoes = *lidas;
-    const QString out = QFileInfo(opcoes.out).absoluteFilePath();
+    // as the system reads the name: a ".." after a linked folder is not taken away as text
+    const QString out = QDir::isRelativePath(opcoes.out) ? QDir::currentPath() + u'/' + opcoes.out : opcoes.out;
 
     if (const QString r = recusa(out); !r.isEmpty()) {
         err << r << "\n";

@@ -484,6 +484,32 @@ TEST_F(StatementRender, OutIsReplacedOnlyByACompleteStatementAndOnlyWhenItIsAFil
     EXPECT_EQ(contents(path("q1.pdf")), "earlier statement");
     EXPECT_FALSE(QFileInfo::exists(path("nowhere.pdf")));
     EXPECT_EQ(others({"q1.pdf", "device.pdf", "pipe.pdf", "link.pdf", "dangling.pdf"}), QStringList());
+
+    // a file the user may not write (here another user's, read-only) is refused as such, in a folder
+    // where the user could put another in its place, and stays as it was, its mode included; run as
+    // an ordinary user, since root may write any file
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString readOnly = shared.filePath("somente-leitura.pdf");
+    QFile kept(readOnly);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("earlier statement");
+    kept.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    const QStringList args{"--ini-dir", dir.path(), "--quadro", "1", "--out", readOnly};
+    s = ::geteuid() != 0 ? render(args)
+                         : test::Execute(QStringLiteral("setpriv"),
+                                         QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                                     QStringLiteral(STATEMENT_RENDER_PROGRAM)} + args,
+                                         {QStringLiteral("XDG_RUNTIME_DIR")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.err, QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": ele já existe e é somente leitura; "
+                                       "foi deixado como está.\n").arg(readOnly));
+    EXPECT_EQ(contents(readOnly), "earlier statement");
+    struct stat ro;
+    ASSERT_EQ(::stat(QFile::encodeName(readOnly).constData(), &ro), 0);
+    EXPECT_EQ(ro.st_mode & 07777, 0444u);
+    EXPECT_EQ(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"somente-leitura.pdf"});
 }
 
 }  // namespace

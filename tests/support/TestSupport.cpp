@@ -19,6 +19,9 @@
 
 #include <arpa/inet.h>
 #include <grp.h>
+#include <pwd.h>
+#include <cstdlib>
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <netinet/in.h>
@@ -309,6 +312,43 @@ void BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups)
 {
     if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
         ::_exit(2);
+}
+
+uid_t AsOrdinaryUser::uid()
+{
+    if (::getuid() != 0)
+        return ::getuid();
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody ? nobody->pw_uid : 65534;
+}
+
+gid_t AsOrdinaryUser::gid()
+{
+    if (::getuid() != 0)
+        return ::getgid();
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody ? nobody->pw_gid : 65534;
+}
+
+AsOrdinaryUser::AsOrdinaryUser()
+{
+    if (::geteuid() != 0)
+        return;
+    groups_.resize(size_t(std::max(0, ::getgroups(0, nullptr))));
+    groups_.resize(size_t(std::max(0, ::getgroups(int(groups_.size()), groups_.data()))));
+    // real and effective ids both (access() looks at the real one); the saved ones stay root's, which
+    // take the process back
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid(), gid(), gid_t(-1)) != 0 ||
+        ::setresuid(uid(), uid(), uid_t(-1)) != 0)
+        std::abort();
+    switched_ = true;
+}
+
+AsOrdinaryUser::~AsOrdinaryUser()
+{
+    if (switched_ && (::setresuid(0, 0, uid_t(-1)) != 0 || ::setresgid(0, 0, gid_t(-1)) != 0 ||
+                      ::setgroups(groups_.size(), groups_.data()) != 0))
+        std::abort();
 }
 
 QByteArray Utf16File(const QString& text, bool bigEndian)

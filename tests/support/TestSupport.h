@@ -168,6 +168,25 @@ private:
 // child ends with status 2 when it cannot.
 void BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups = {});
 
+// While it lives, this process (all its threads) is the user "nobody", without further groups, when
+// it runs as root, so that the kernel's permission checks apply as to an ordinary user; itself
+// otherwise. Files and
+// folders the test makes for that user are given to `uid()` / `gid()`.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser();
+    ~AsOrdinaryUser();
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+    // The user and group acted as, to be known before the object is made.
+    static uid_t uid();
+    static gid_t gid();
+
+private:
+    bool switched_ = false;
+    std::vector<gid_t> groups_;
+};
+
 // `text` as a file saved as UTF-16 (Notepad's "Unicode"): the byte-order mark, then the text, in
 // little- or big-endian order.
 QByteArray Utf16File(const QString& text, bool bigEndian = false);

@@ -1,6 +1,9 @@
 #include "platform/report/Preview.h"
 
+#include "platform/report/ReportErrors.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SafeFile.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -43,6 +46,33 @@ struct LayoutStopped {};
 
 // The folder the user last wrote a file to from a preview: "write to file" proposes it next.
 QString g_lastFolder;
+
+// The file chooser of "write to file": before it asks whether to replace a file, a name that names
+// no file, or one that may not be written over (a read-only file, a folder reached through a link, a
+// device...), is refused with a message and the chooser stays open. A folder's name opens it, as
+// the chooser does.
+class SaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty() && !QFileInfo(files.first()).isDir()) {
+            const QString path = files.first();
+            if (rtl::NamesNoFile(path)) {
+                ui::ShowMessageBox(QStringLiteral("Não foi possível gravar: falta o nome do arquivo."), windowTitle(),
+                                   ui::MsgIcon::Warning);
+                return;
+            }
+            if (const QString what = rtl::CannotReplace(rtl::FollowLinks(path)); !what.isEmpty()) {
+                ui::ShowMessageBox(WriteFailedText(path, rtl::CannotReplaceCause(what)) + u'.', windowTitle(),
+                                   ui::MsgIcon::Warning);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -540,7 +570,7 @@ void PreviewDialog::SaveToFile()
     }
     const QString pdf = QStringLiteral("Documento PDF (*.pdf)");
     const QString xlsx = QStringLiteral("Planilha Excel (*.xlsx)");
-    QFileDialog dialog(this, QStringLiteral("Gravar em arquivo"));
+    SaveDialog dialog(this, QStringLiteral("Gravar em arquivo"));
     dialog.setObjectName(QStringLiteral("saveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

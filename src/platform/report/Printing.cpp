@@ -120,12 +120,6 @@ QString dialogPath(const QString& typed)
     return QDir::isRelativePath(typed) ? QDir::homePath() + u'/' + typed : typed;
 }
 
-// A name whose last part is blank ("   ", "pasta/ ") names no file.
-bool namesNoFile(const QString& path)
-{
-    return QFileInfo(path).fileName().trimmed().isEmpty();
-}
-
 const QString kNoFileName = QStringLiteral("Não foi possível imprimir: falta o nome do arquivo PDF.");
 
 using Clock = std::chrono::steady_clock;
@@ -526,7 +520,7 @@ void PrintPages(const PageList& pages, QPrinter& printer)
     printer.setFullPage(true);
     printer.setPageLayout(PaperLayout(pages));
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        if (namesNoFile(printer.outputFileName()))
+        if (rtl::NamesNoFile(printer.outputFileName()))
             ReportError(kNoFileName);
         printToFile(pages, printer);
         return;
@@ -577,27 +571,26 @@ void checkPrinter(QPrintDialog& dialog, const QString& printer)
     }
 }
 
-// The dialog's "Imprimir" printing to the file named in `name`: a blank name or what is not a
-// regular file refused, the dialog staying open; the dialog's own check on the file a link names.
+// The dialog's "Imprimir" printing to the file named in `name`: a blank name or what may not be
+// written over refused, the dialog staying open. Every check looks at the file that will be written:
+// a name without a folder is in the home folder, as the dialog makes it, and a link stands for the
+// file it names. The dialog's own check (does it exist, may it be written, the question before it is
+// replaced) is given that file, and the printer then the name as typed, made absolute: the writer
+// follows the link itself, and the link stays.
 void checkFile(QPrintDialog& dialog, QLineEdit& name)
 {
     const QString typed = name.text();
     const QString path = dialogPath(typed);
-    if (namesNoFile(path)) {
+    if (rtl::NamesNoFile(path)) {
         ui::ShowMessageBox(kNoFileName, dialog.windowTitle(), ui::MsgIcon::Warning);
         return;
     }
     const QString file = rtl::FollowLinks(path);
-    if (const QString what = rtl::NotAFile(file); !what.isEmpty()) {
-        ui::ShowMessageBox(WriteFailedText(typed, rtl::NotAFileCause(what)) + u'.', dialog.windowTitle(),
+    if (const QString what = rtl::CannotReplace(file); !what.isEmpty()) {
+        ui::ShowMessageBox(WriteFailedText(path, rtl::CannotReplaceCause(what)) + u'.', dialog.windowTitle(),
                            ui::MsgIcon::Warning);
         return;
     }
-    if (file == path) {
-        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
-        return;
-    }
-    // the printer writes through the link
     name.setText(file);
     QMetaObject::invokeMethod(&dialog, "_q_checkFields");
     name.setText(typed);

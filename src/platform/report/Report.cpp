@@ -7,6 +7,7 @@
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportErrors.h"
 #include "platform/report/XlsxWriter.h"
+#include "platform/rtl/SafeFile.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
@@ -266,7 +267,7 @@ PdfInfo Report::pdfInfo() const
 
 void Report::WriteFile(const PageList& pages, const QString& path, FileFormat format) const
 {
-    if (path.trimmed().isEmpty())
+    if (rtl::NamesNoFile(path))
         ReportError(QStringLiteral("Relatório \"%1\": falta o nome do arquivo a gravar").arg(Name()));
     if (FormatOfPath(path, format) == FileFormat::Pdf) {
         WritePdf(pages, path, pdfInfo());
@@ -313,7 +314,7 @@ constexpr int kPdfBatch = 64;  // pages written to a PDF at a time while laying 
 // once the file has them, so memory does not grow with the pages.
 void Report::printToPdf(const QString& path)
 {
-    if (path.trimmed().isEmpty())
+    if (rtl::NamesNoFile(path))
         ReportError(QStringLiteral("Relatório \"%1\": falta o nome do arquivo a gravar").arg(Name()));
     bool painter = false;
     {

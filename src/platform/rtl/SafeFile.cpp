@@ -196,25 +196,98 @@ void SetTemporaryFileObserver(TemporaryFileObserver observer)
     g_observer = observer;
 }
 
-QString FollowLinks(const QString& path)
+namespace {
+
+// The folder part of a name as the system reads it, with nothing taken away ("a/../b" stays so):
+// "." for a bare name, "/" for a name at the root.
+QByteArray folderText(const QByteArray& path)
 {
-    QString file = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(file);
-        if (!info.isSymLink())
-            return file;
-        file = info.symLinkTarget();
-    }
-    return file;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-QString NotAFile(const QString& path)
+// The folder with every link, "." and ".." in it resolved by the system; as it stands when it does
+// not exist.
+QByteArray realFolder(const QByteArray& folder)
 {
+    char* real = ::realpath(folder.constData(), nullptr);
+    if (!real)
+        return folder;
+    QByteArray out(real);
+    std::free(real);
+    return out;
+}
+
+// The text of the link at `link`; empty when it is none or cannot be read.
+QByteArray linkText(const QByteArray& link)
+{
+    QByteArray target(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(link.constData(), target.data(), size_t(target.size()));
+        if (n < 0)
+            return QByteArray();
+        if (n < target.size()) {
+            target.truncate(n);
+            return target;
+        }
+        target.resize(target.size() * 2);
+    }
+}
+
+// The name absolute, its folder resolved where it exists; a last part "." or ".." is a folder and
+// resolved with it.
+QByteArray resolvedName(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray last = slash < 0 ? path : path.mid(slash + 1);
+    if (last == "." || last == ".." || last.isEmpty())
+        return realFolder(path.isEmpty() ? QByteArrayLiteral(".") : path);
+    const QByteArray folder = realFolder(folderText(path));
+    return (folder.endsWith('/') ? folder : folder + '/') + last;
+}
+
+}  // namespace
+
+QString FollowLinks(const QString& path)
+{
+    QByteArray file = QFile::encodeName(path);
+    if (file.isEmpty())
+        return path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(file.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return QFile::decodeName(resolvedName(file));
+        const QByteArray target = linkText(file);
+        if (target.isEmpty())
+            break;
+        // a relative target starts from the folder the link really lies in
+        file = target.startsWith('/') ? target : realFolder(folderText(file)) + '/' + target;
+    }
+    return QFile::decodeName(resolvedName(file));
+}
+
+bool NamesNoFile(const QString& path)
+{
+    const QString name = path.section(u'/', -1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return (dot < 0 ? name : name.left(dot)).trimmed().isEmpty();
+}
+
+QString CannotReplace(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(name.constData(), &st) != 0)
         return QString();
     switch (st.st_mode & S_IFMT) {
-    case S_IFREG: return QString();
+    case S_IFREG:
+        // the user's own right to write it (root may write any); a folder that is read-only is the
+        // writer's to name
+        if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+            return QStringLiteral("é somente leitura");
+        return QString();
     case S_IFDIR: return QStringLiteral("é uma pasta");
     case S_IFCHR:
     case S_IFBLK: return QStringLiteral("é um dispositivo");
@@ -228,7 +301,7 @@ QString NotAFile(const QString& path)
     }
 }
 
-QString NotAFileCause(const QString& what)
+QString CannotReplaceCause(const QString& what)
 {
     return QStringLiteral("ele já existe e %1; foi deixado como está").arg(what);
 }
@@ -247,12 +320,11 @@ bool SafeFile::open(OpenMode mode)
         return false;
     }
     errno_ = 0;
-    if (refuseNonFile())
+    if (refuseUnreplaceable())
         return false;
-    const QFileInfo info(path_);
     // A file without a name in the target's folder: a process killed while writing leaves nothing.
     // Where the file system makes none, a named one.
-    int fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int fd = ::open(QFile::encodeName(folder()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         QByteArray pattern = QFile::encodeName(temporaryPrefix() + QStringLiteral("XXXXXX"));
         fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -266,7 +338,7 @@ bool SafeFile::open(OpenMode mode)
         fail(error);
         if (error == EACCES || error == EPERM)  // the file may well be writable: the folder is not
             setErrorString(QStringLiteral("sem permissão para criar arquivos na pasta \"%1\"")
-                               .arg(QDir::toNativeSeparators(info.absolutePath())));
+                               .arg(QDir::toNativeSeparators(folder())));
         return false;
     }
     fd_ = fd;
@@ -323,10 +395,16 @@ bool SafeFile::flushBuffer()
     return ok;
 }
 
+// The target's folder as the system reads the name (FollowLinks resolved it where it exists): a
+// folder that does not exist is not made to exist by taking ".." away as text.
+QString SafeFile::folder() const
+{
+    return QFile::decodeName(folderText(QFile::encodeName(path_)));
+}
+
 QString SafeFile::temporaryPrefix() const
 {
-    const QFileInfo info(path_);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
+    return folder() + QStringLiteral("/.") + path_.section(u'/', -1) + u'.';
 }
 
 bool SafeFile::nameTemporary()
@@ -387,7 +465,7 @@ bool SafeFile::finish(bool replace)
     const QByteArray target = QFile::encodeName(path_);
     bool linked = false;  // put in place under a second name: the temporary one is still there
     // what was put at the name since open() is not replaced either
-    if (ok && replace && refuseNonFile())
+    if (ok && replace && refuseUnreplaceable())
         ok = false;
     if (ok && replace && std::rename(temp.constData(), target.constData()) != 0) {
         fail(errno);
@@ -406,7 +484,7 @@ bool SafeFile::finish(bool replace)
         ::unlink(temp.constData());
     if (ok) {
         // the rename itself reaches the disk with the folder
-        const int dir = ::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int dir = ::open(QFile::encodeName(folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
             ::close(dir);
@@ -420,13 +498,15 @@ bool SafeFile::finish(bool replace)
     return ok;
 }
 
-bool SafeFile::refuseNonFile()
+bool SafeFile::refuseUnreplaceable()
 {
-    const QString what = NotAFile(path_);
+    const QString what = CannotReplace(path_);
     if (what.isEmpty())
         return false;
-    fail(QFileInfo(path_).isSymLink() ? ELOOP : EINVAL);
-    setErrorString(NotAFileCause(what));
+    struct stat st {};
+    const bool regular = ::lstat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    fail(regular ? EACCES : QFileInfo(path_).isSymLink() ? ELOOP : EINVAL);
+    setErrorString(CannotReplaceCause(what));
     return true;
 }
 

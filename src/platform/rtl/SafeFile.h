@@ -9,9 +9,10 @@
 // (the access-control lists among them) as far as the user may give them: root always, the owner its
 // own groups. A new file gets what any program would give it (0666 less the umask). A name that is a
 // symbolic link stands for the file the link names: that file is replaced, and the link stays.
-// Only a regular file is ever replaced: a folder, a device, a pipe, a socket or a circle of links at
-// the name is refused at open() and again just before the rename, and stays as it was (nothing is
-// ever opened there, so a pipe without a reader holds nothing).
+// Only a regular file the user may write is ever replaced: a folder, a device, a pipe, a socket or a
+// circle of links at the name, or a file the user may not write (read-only, or another user's), is
+// refused at open() and again just before the rename, and stays as it was (nothing is ever opened
+// there, so a pipe without a reader holds nothing).
 // On any failure, and when the object goes away without a commit, the temporary file is removed and
 // the previous file stays exactly as it was. errorString() then names the cause in the words a user
 // reads ("disco cheio", "sem permissão", ...), without the file's name (a folder where no file can be
@@ -38,19 +39,28 @@ bool WriteAll(int fd, const char* data, qint64 len, int& error, qint64 at = -1);
 // with the errno in `error` when it failed.
 bool SyncFile(int fd, int& error);
 
-// The file a name stands for: symbolic links followed to the file they name, which may not exist yet.
-// A circle of links (or a chain longer than the system follows) ends on a link.
+// The file a name stands for: symbolic links followed as the system follows them, to the file they
+// name, which may not exist yet. A link's target is read as it is written in the link and, when
+// relative, taken from the folder the link really lies in (a ".." after a linked folder leaves the
+// folder the link points to, not the one its name passes through). The result is absolute, its folder
+// free of links and of "." and "..", wherever that folder exists: the name `readlink -f` gives. A
+// circle of links (or a chain longer than the system follows) ends on a link.
 QString FollowLinks(const QString& path);
 
-// What stands at `path` when it is not something a file may be written over, as a user reads it after
+// Whether `path` names no file: the part of its last name before the extension is blank ("", "   ",
+// "   .pdf", "pasta/ ").
+bool NamesNoFile(const QString& path);
+
+// What stands at `path` when it is not something the user may write over, as a user reads it after
 // "ele já existe e": "é uma pasta", "é um dispositivo", "é um pipe", "é um socket", "é um link", "é um
-// círculo de links...". Empty when nothing is there or a regular file is, and when the name cannot be
-// looked at (the writer then says why). The name itself is looked at: a caller for whom a link stands
-// for its file follows it first.
-QString NotAFile(const QString& path);
-// The cause of a refusal of what NotAFile found, without the file's name:
+// círculo de links...", or, for a regular file the user may not write, "é somente leitura". Empty
+// when nothing is there or a regular file the user may write is, and when the name cannot be looked
+// at (the writer then says why). The name itself is looked at: a caller for whom a link stands for
+// its file follows it first.
+QString CannotReplace(const QString& path);
+// The cause of a refusal of what CannotReplace found, without the file's name:
 // "ele já existe e é um dispositivo; foi deixado como está".
-QString NotAFileCause(const QString& what);
+QString CannotReplaceCause(const QString& what);
 
 // Told the name of a temporary file when it gets one (at the commit, or when it is made where files
 // cannot be made without a name), and an empty name once that name is gone (put in place or
@@ -96,7 +106,8 @@ private:
     bool finish(bool replace);
     QString temporaryPrefix() const;
     bool nameTemporary();
-    bool refuseNonFile();
+    bool refuseUnreplaceable();
+    QString folder() const;
     void fail(int error);
 
     QString path_;

@@ -139,11 +139,18 @@ QByteArray Contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
 }
 
-void ClickImprimir(QPrintDialog* dialog)
+void ClickImprimir(QPrintDialog* dialog, bool replace, QString* asked)
 {
-    QTimer::singleShot(0, [] {
-        if (auto* replace = Modal<QMessageBox>(); replace && replace->button(QMessageBox::Yes))
-            replace->button(QMessageBox::Yes)->click();
+    QTimer::singleShot(0, [replace, asked] {
+        auto* box = Modal<QMessageBox>();
+        if (!box)
+            return;
+        if (asked)
+            *asked = box->text();
+        if (QAbstractButton* answer = box->button(replace ? QMessageBox::Yes : QMessageBox::No))
+            answer->click();
+        else
+            box->reject();
     });
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(buttons, nullptr);

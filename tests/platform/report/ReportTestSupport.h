@@ -76,9 +76,10 @@ void WhenModal(QObject* context, const std::function<void(T*)>& act)
 }
 
 // Clicks the print dialog's own "Imprimir", so that the checks made there run as for a user, answering
-// "Sim" when it asks whether to replace the file; a dialog still open after the click (the program
+// "Sim" (or `replace`) when it asks whether to replace the file, and noting in `asked` what its own
+// box said (a box that asks nothing is closed); a dialog still open after the click (the program
 // refused what it was given) is closed.
-void ClickImprimir(QPrintDialog* dialog);
+void ClickImprimir(QPrintDialog* dialog, bool replace = true, QString* asked = nullptr);
 
 // Runs `checks` on the preview once `ready` says so (polled from the preview's own event loop).
 void When(const std::function<bool(report::PreviewDialog*)>& ready,

@@ -87,7 +87,8 @@ struct Fixture {
 };
 
 // "Gravar em arquivo" in the preview: the file chooser is answered with `path` in `format`, and a
-// file of that name is replaced.
+// file of that name is replaced; a chooser still open after that (the program refused the name) is
+// closed.
 void saveAs(PreviewDialog* preview, const QString& path, report::FileFormat format)
 {
     QTimer::singleShot(0, [&] {
@@ -100,6 +101,8 @@ void saveAs(PreviewDialog* preview, const QString& path, report::FileFormat form
                 replace->button(QMessageBox::Yes)->click();
         });
         static_cast<QDialog*>(chooser)->accept();
+        if (chooser->isVisible())
+            chooser->reject();
     });
     preview->findChild<QAction*>("actSave")->trigger();
 }
@@ -458,8 +461,9 @@ struct NotFiles {
         EXPECT_EQ(kind("nulo.pdf"), S_IFLNK);
         EXPECT_EQ(kind("a.pdf"), S_IFLNK);
         EXPECT_EQ(kind("b.pdf"), S_IFLNK);
-        if (QFileInfo::exists(dir.filePath("impressora.pdf")))
+        if (QFileInfo::exists(dir.filePath("impressora.pdf"))) {
             EXPECT_EQ(kind("impressora.pdf"), S_IFCHR);
+        }
         struct stat null {};
         ASSERT_EQ(::stat("/dev/null", &null), 0);
         EXPECT_TRUE(S_ISCHR(null.st_mode));
@@ -516,14 +520,14 @@ private:
 // "Imprimir" in the preview, "Imprimir para arquivo (PDF)" with the name `file`, and the dialog's own
 // OK button, so that the dialog's checks run as for a user ("Sim" when it asks whether to replace).
 // A dialog still open after that (the program refused the name) is closed.
-void printByOk(PreviewDialog* preview, const QString& file)
+void printByOk(PreviewDialog* preview, const QString& file, bool replace = true, QString* asked = nullptr)
 {
     QObject waiting;
     rt::WhenModal<QPrintDialog>(&waiting, [&](QPrintDialog* dialog) {
         auto* printers = dialog->findChild<QComboBox*>("printers");
         printers->setCurrentIndex(printers->count() - 1);
         dialog->findChild<QLineEdit*>("filename")->setText(file);
-        rt::ClickImprimir(dialog);
+        rt::ClickImprimir(dialog, replace, asked);
     });
     preview->findChild<QAction*>("actPrint")->trigger();
 }
@@ -531,25 +535,27 @@ void printByOk(PreviewDialog* preview, const QString& file)
 }  // namespace
 
 // A name that is not a regular file (a pipe, a device or a link to one, a circle of links), given to
-// "Gravar em arquivo" as a PDF or a spreadsheet and answered "Sim" when asked to replace it, stays as
-// it was, and the message says what it is; a pipe without a reader holds nothing.
+// "Gravar em arquivo" as a PDF or a spreadsheet, is refused in the file chooser before it asks
+// whether to replace it, and stays as it was; the message says what it is; a pipe without a reader
+// holds nothing.
 TEST(ReportPreviewFiles, SavingOverWhatIsNotARegularFileIsRefused)
 {
     QTemporaryDir dir;
     const NotFiles names(QDir(dir.path()));
     Fixture f;
     report::AllowOpeningFiles(false);
+    ui::MessageRecorder messages;
     rt::InPreview(f.report, [&](PreviewDialog* preview) {
         for (const auto format : {report::FileFormat::Pdf, report::FileFormat::Xlsx})
             for (const auto& name : names.names) {
                 SCOPED_TRACE(name.first);
+                messages.messages.clear();
                 const PipeWatch watch(dir.filePath("pipe.pdf"), 20);
                 saveAs(preview, dir.filePath(name.first), format);
                 EXPECT_FALSE(watch.Fired()) << "the pipe was opened";
-                auto* box = preview->findChild<QMessageBox*>("previewError");
-                ASSERT_NE(box, nullptr) << "no message";
-                EXPECT_EQ(box->text(), names.message(name));
-                delete box;
+                ASSERT_EQ(messages.messages.size(), 1);
+                EXPECT_EQ(messages.messages.first().text, names.message(name) + u'.');
+                EXPECT_EQ(preview->findChild<QMessageBox*>("previewError"), nullptr);
             }
     });
     names.stay();
@@ -615,4 +621,159 @@ TEST(ReportPreviewFiles, PrintingToWhatIsNotARegularFileIsRefusedAndALinkStays)
     EXPECT_EQ(QDir(root.filePath("ln")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"dangling.pdf"});
     EXPECT_EQ(root.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList()) << "a file was left in the home folder";
+}
+
+namespace {
+
+// Gives a folder and all in it (links themselves) to the user the tests act as.
+void giveToUser(const QString& path)
+{
+    ASSERT_EQ(test::Run(QStringLiteral("chown"),
+                        {QStringLiteral("-hR"), QStringLiteral("%1:%2").arg(test::AsOrdinaryUser::uid()).arg(test::AsOrdinaryUser::gid()), path}),
+              0);
+}
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+// The working folder while the object lives.
+class InFolder {
+public:
+    explicit InFolder(const QString& folder) : before_(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~InFolder() { QDir::setCurrent(before_); }
+
+private:
+    QString before_;
+};
+
+}  // namespace
+
+// The print dialog's "Imprimir para arquivo (PDF)", as an ordinary user working in the program's
+// folder, which is not the user's to write: a name typed without a folder is the home folder's file,
+// where the dialog writes it. An existing one is asked about before it is replaced ("Não" keeps it),
+// a new one is written there, a read-only one is refused; a link reached through a linked folder
+// writes the file the system opens, not the one its name suggests. Nothing is made or removed in the
+// program's folder.
+TEST(ReportPreviewFiles, ANameWithoutAFolderInThePrintDialogIsTheHomeFoldersFile)
+{
+    UserHome home;
+    QDir root(home.dir.path());
+    QTemporaryDir program;
+    ASSERT_TRUE(root.mkpath("dados/docs/2023"));
+    // ~/Documentos -> ~/dados/docs/2023, and in it atual.pdf -> ../Quadro.pdf
+    ASSERT_EQ(::symlink(QFile::encodeName(root.filePath("dados/docs/2023")).constData(),
+                        QFile::encodeName(root.filePath("Documentos")).constData()), 0);
+    ASSERT_EQ(::symlink("../Quadro.pdf", QFile::encodeName(root.filePath("dados/docs/2023/atual.pdf")).constData()), 0);
+    writeText(root.filePath("relatorio.pdf"), "do usuário");
+    writeText(root.filePath("Quadro.pdf"), "outro do usuário");
+    writeText(root.filePath("guardado.pdf"), "somente leitura");
+    writeText(root.filePath("dados/docs/Quadro.pdf"), "antigo");
+    ASSERT_EQ(::chmod(QFile::encodeName(root.filePath("guardado.pdf")).constData(), 0444), 0);
+    ASSERT_NO_FATAL_FAILURE(giveToUser(root.path()));
+    ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), 0555), 0);
+    const InFolder inProgram(program.path());
+    Fixture f;
+    report::AllowOpeningFiles(false);
+    ui::MessageRecorder messages;
+    {
+        const test::AsOrdinaryUser user;
+        rt::InPreview(f.report, [&](PreviewDialog* preview) {
+            QString asked;
+            printByOk(preview, "relatorio.pdf", false, &asked);
+            EXPECT_TRUE(asked.contains(root.filePath("relatorio.pdf"))) << asked.toStdString();
+            EXPECT_EQ(rt::Contents(root.filePath("relatorio.pdf")), "do usuário");
+
+            asked.clear();
+            printByOk(preview, "relatorio.pdf", true, &asked);
+            EXPECT_TRUE(asked.contains(root.filePath("relatorio.pdf"))) << asked.toStdString();
+            EXPECT_TRUE(rt::Contents(root.filePath("relatorio.pdf")).startsWith("%PDF-"));
+
+            asked.clear();
+            printByOk(preview, "novo.pdf", true, &asked);
+            EXPECT_EQ(asked, QString()) << "a new file was asked about";
+            EXPECT_TRUE(rt::Contents(root.filePath("novo.pdf")).startsWith("%PDF-"));
+
+            printByOk(preview, "guardado.pdf");
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_EQ(messages.messages.first().text,
+                      QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": ele já existe e é somente leitura; foi "
+                                        "deixado como está.")
+                          .arg(root.filePath("guardado.pdf")));
+
+            printByOk(preview, "Documentos/atual.pdf");
+            EXPECT_EQ(preview->findChild<QMessageBox*>("previewError"), nullptr);
+        });
+    }
+    EXPECT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(rt::Contents(root.filePath("guardado.pdf")), "somente leitura");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(root.filePath("guardado.pdf")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_TRUE(rt::Contents(root.filePath("dados/docs/Quadro.pdf")).startsWith("%PDF-"));
+    EXPECT_EQ(rt::Contents(root.filePath("Quadro.pdf")), "outro do usuário");
+    EXPECT_TRUE(QFileInfo(root.filePath("dados/docs/2023/atual.pdf")).isSymLink());
+    EXPECT_EQ(QDir(program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList())
+        << "a file was made in the program's folder";
+}
+
+// "Gravar em arquivo", as an ordinary user, as a PDF or a spreadsheet: a file the user may not write
+// (read-only, or another user's) is refused in the chooser, before it asks whether to replace it,
+// with a message saying so, and stays as it was, its mode included; a name that is blank before its
+// extension is said to be missing. Nothing is written or left beside them.
+TEST(ReportPreviewFiles, SavingOverAFileTheUserMayNotWriteOrUnderABlankNameIsRefused)
+{
+    QTemporaryDir dir;
+    const QString mine = dir.filePath("somente-leitura.pdf");
+    const QString theirs = dir.filePath("de-outro.xlsx");
+    writeText(mine, "somente leitura");
+    writeText(theirs, "de outro");
+    ASSERT_EQ(::chmod(QFile::encodeName(mine).constData(), 0444), 0);
+    ASSERT_NO_FATAL_FAILURE(giveToUser(dir.path()));
+    if (::geteuid() == 0) {  // another user's file: root's
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 0, 0), 0);
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0444), 0);
+    }
+    const auto modes = [&] {
+        return std::make_pair(QFileInfo(mine).permissions(), QFileInfo(theirs).permissions());
+    };
+    const auto before = modes();
+    Fixture f;
+    report::AllowOpeningFiles(false);
+    ui::MessageRecorder messages;
+    {
+        const test::AsOrdinaryUser user;
+        rt::InPreview(f.report, [&](PreviewDialog* preview) {
+            for (const auto format : {report::FileFormat::Pdf, report::FileFormat::Xlsx}) {
+                for (const QString& name : {mine, theirs}) {
+                    SCOPED_TRACE(name.toStdString());
+                    messages.messages.clear();
+                    saveAs(preview, name, format);
+                    ASSERT_EQ(messages.messages.size(), 1);
+                    EXPECT_EQ(messages.messages.first().text,
+                              QString::fromUtf8("Não foi possível gravar o arquivo \"%1\": ele já existe e é somente "
+                                                "leitura; foi deixado como está.")
+                                  .arg(name));
+                }
+                for (const QString& blank : {dir.filePath("   "), dir.filePath("   .pdf"), dir.filePath("  .xlsx")}) {
+                    SCOPED_TRACE(blank.toStdString());
+                    messages.messages.clear();
+                    saveAs(preview, blank, format);
+                    ASSERT_EQ(messages.messages.size(), 1);
+                    EXPECT_EQ(messages.messages.first().text, QString::fromUtf8("Não foi possível gravar: falta o nome do arquivo."));
+                }
+            }
+            EXPECT_EQ(preview->findChild<QMessageBox*>("previewError"), nullptr);
+        });
+    }
+    EXPECT_EQ(rt::Contents(mine), "somente leitura");
+    EXPECT_EQ(rt::Contents(theirs), "de outro");
+    EXPECT_EQ(modes(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"de-outro.xlsx", "somente-leitura.pdf"}))
+        << "a file was written or left";
 }

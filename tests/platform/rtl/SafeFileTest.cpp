@@ -215,12 +215,116 @@ TEST(SafeFile, WritesTheFileALinkNamesAndKeepsTheLink)
         << "a temporary file stayed";
 }
 
+// A link is followed as the system follows it: its target taken from the folder the link really lies
+// in, so that a ".." after a linked folder leads where `readlink -f` says, and that file is written;
+// the link stays, and the file of the same name that the text would suggest is left alone.
+TEST(SafeFile, ALinkThroughALinkedFolderWritesTheFileTheSystemOpens)
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("dados/docs/2023")) && root.mkdir(QStringLiteral("casa")));
+    const auto at = [&](const QString& name) { return QFile::encodeName(root.filePath(name)); };
+    // ~/Documentos -> /dados/docs/2023, and in it atual.pdf -> ../Quadro.pdf
+    ASSERT_EQ(::symlink(at(QStringLiteral("dados/docs/2023")).constData(), at(QStringLiteral("casa/Documentos")).constData()), 0);
+    ASSERT_EQ(::symlink("../Quadro.pdf", at(QStringLiteral("dados/docs/2023/atual.pdf")).constData()), 0);
+    ASSERT_EQ(::symlink("Documentos/atual.pdf", at(QStringLiteral("casa/ultimo.pdf")).constData()), 0);
+    ASSERT_EQ(::symlink("../novo.pdf", at(QStringLiteral("dados/docs/2023/pendente.pdf")).constData()), 0);
+    writeFile(root.filePath(QStringLiteral("casa/Quadro.pdf")), "do usuário");
+    writeFile(root.filePath(QStringLiteral("dados/docs/Quadro.pdf")), "antigo");
+
+    const QString real = QDir(root.filePath(QStringLiteral("dados/docs"))).canonicalPath();
+    const struct {
+        const char* name;
+        const char* file;  // under dados/docs
+    } cases[] = {
+        {"casa/Documentos/atual.pdf", "Quadro.pdf"},
+        {"casa/ultimo.pdf", "Quadro.pdf"},                    // a link to that link
+        {"casa/Documentos/../Quadro.pdf", "Quadro.pdf"},      // ".." typed after the linked folder
+        {"casa/Documentos/pendente.pdf", "novo.pdf"},         // a file not there yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = root.filePath(QString::fromLatin1(c.name));
+        const QString expected = real + u'/' + QString::fromLatin1(c.file);
+        EXPECT_EQ(rtl::FollowLinks(name), expected);
+        QString readlink;
+        ASSERT_EQ(test::Run(QStringLiteral("readlink"), {QStringLiteral("-f"), name}, &readlink), 0);
+        EXPECT_EQ(readlink.trimmed(), expected);
+
+        rtl::SafeFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("por ") + c.name);
+        ASSERT_TRUE(f.commit()) << f.errorString().toStdString();
+        EXPECT_EQ(readAll(expected), QByteArray("por ") + c.name);
+    }
+    EXPECT_EQ(readAll(root.filePath(QStringLiteral("casa/Quadro.pdf"))), "do usuário");
+    for (const char* link : {"casa/Documentos", "casa/ultimo.pdf", "dados/docs/2023/atual.pdf", "dados/docs/2023/pendente.pdf"})
+        EXPECT_TRUE(QFileInfo(root.filePath(QString::fromLatin1(link))).isSymLink()) << link;
+    EXPECT_EQ(QDir(real).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("novo.pdf"), QStringLiteral("Quadro.pdf")}))
+        << "a temporary file stayed";
+}
+
+// A file the user may not write (read-only, or another user's) is refused as such, even in a folder
+// where the user could put another in its place, and stays as it was, its mode included; nothing is
+// left beside it. Root, who may write any file, replaces it.
+TEST(SafeFile, AFileTheUserMayNotWriteIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString mine = dir.filePath(QStringLiteral("somente-leitura.pdf"));
+    const QString theirs = dir.filePath(QStringLiteral("de-outro.pdf"));
+    const QString link = dir.filePath(QStringLiteral("atalho.pdf"));
+    writeFile(mine, "antigo");
+    writeFile(theirs, "de outro");
+    ASSERT_EQ(::chown(QFile::encodeName(mine).constData(), 1002, 1002), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(mine).constData(), 0444), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 1003, 1003), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0644), 0);
+    ASSERT_EQ(::symlink("somente-leitura.pdf", QFile::encodeName(link).constData()), 0);
+    const int status = InChild([] { test::BecomeUser(1002, 1002); },
+                               [&] {
+                                   for (const QString& name : {mine, theirs, link}) {
+                                       rtl::SafeFile f(name);
+                                       if (f.open(QIODevice::WriteOnly) || f.commit() ||
+                                           f.errorString() != QString::fromUtf8("ele já existe e é somente leitura; foi deixado como está"))
+                                           return false;
+                                   }
+                                   return true;
+                               });
+    EXPECT_EQ(status, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(mine).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(readAll(mine), "antigo");
+    EXPECT_EQ(readAll(theirs), "de outro");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3) << "a temporary file stayed";
+
+    if (::geteuid() == 0) {
+        rtl::SafeFile f(mine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.errorString().toStdString();
+        f.write("novo");
+        ASSERT_TRUE(f.commit());
+        EXPECT_EQ(readAll(mine), "novo");
+    }
+}
+
+// A name names no file when the part of its last name before the extension is blank.
+TEST(SafeFile, ABlankNameBeforeItsExtensionNamesNoFile)
+{
+    for (const char* blank : {"", "   ", "   .pdf", ".xlsx", "pasta/ ", "/tmp/  .pdf", "pasta/"})
+        EXPECT_TRUE(rtl::NamesNoFile(QString::fromLatin1(blank))) << blank;
+    for (const char* name : {"a.pdf", " a .pdf", "Quadro 02", "relatorio", "/tmp/x. .pdf"})
+        EXPECT_FALSE(rtl::NamesNoFile(QString::fromLatin1(name))) << name;
+}
+
 // Whatever the others could do with the old file they can do with the new one: root gives it the old
 // owner, group, permission bits and access-control list; a user who may not give them all says so
 // (and gives what it may: the group of which it is a member), and so does a file with a second name.
 TEST(SafeFile, TheReplacementKeepsOwnerGroupAndAccessListAsFarAsTheUserMay)
 {
-    const QByteArray acl = test::AccessList(6, 4, 0, {1005});
+    // the group may write the file too: a member replaces it
+    const QByteArray acl = test::AccessList(6, 6, 0, {1005});
     const struct {
         const char* who;
         uid_t uid;
@@ -257,7 +361,7 @@ TEST(SafeFile, TheReplacementKeepsOwnerGroupAndAccessListAsFarAsTheUserMay)
         ASSERT_EQ(::stat(name.constData(), &st), 0);
         EXPECT_EQ(st.st_uid, c.owner);
         EXPECT_EQ(st.st_gid, 2000u);
-        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
         QByteArray now(256, '\0');
         now.truncate(int(::getxattr(name.constData(), "system.posix_acl_access", now.data(), size_t(now.size()))));
         EXPECT_EQ(now.toHex().toStdString(), acl.toHex().toStdString());
@@ -381,8 +485,9 @@ TEST(SafeFile, TheObserverKnowsTheTemporaryFileWhileItHasAName)
             rtl::SafeFile f(dir.filePath(QString::fromLatin1(c.file)));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("x");
-            if (std::strcmp(c.file, "q3.pdf") == 0)  // a pipe made at the name meanwhile: the rename is refused
+            if (std::strcmp(c.file, "q3.pdf") == 0) {  // a pipe made at the name meanwhile: the rename is refused
                 ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("q3.pdf"))).constData(), 0644), 0);
+            }
             if (c.commit)
                 f.commit();
         }
