@@ -1,5 +1,5 @@
-// The run-time conversions: whole and decimal numbers, display formats, date texts and day
-// serials. The first byte picks the conversion; the rest is its text (UTF-8) or its number (the
+// The run-time conversions: whole and decimal numbers, display formats, date and time texts and
+// day serials. The first byte picks the conversion; the rest is its text (UTF-8) or its number (the
 // next eight bytes as a double).
 
 #include "FuzzSupport.h"
@@ -100,6 +100,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             QDate r;
             if (rtl::TryStrToDate(text, r))
                 FUZZ_CHECK(rtl::StrToDate(rtl::DateToStr(r)) == r);
+            // a date, a time or both: what is read reads back the same written in ISO form
+            QDate day;
+            QTime time;
+            if (rtl::TryStrToDateTime(text, day, time)) {
+                FUZZ_CHECK(day.isValid() || time.isValid());
+                QString iso = day.isValid() ? day.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+                if (time.isValid())
+                    iso += (day.isValid() ? QStringLiteral("T") : QString()) + time.toString(QStringLiteral("HH:mm:ss.zzz"));
+                QDate day2;
+                QTime time2;
+                FUZZ_CHECK(rtl::TryStrToDateTime(iso, day2, time2) && day2 == day && time2 == time);
+            }
             rtl::StrToDate(text);
             break;
         }

@@ -32,7 +32,8 @@
 //         "grows": the band grows with the wrapped text of its growing components. A band taller
 //         than the room a page has goes on over the next pages, cut between lines of text (boxes
 //         and vertical lines are cut at the page ends); a line of text taller than that room is an
-//         error naming the band.
+//         error naming the band. Lengths are at most 10 000 mm, and a report that passes 100 000
+//         pages (a tall band on pages with almost no room) stops with an error naming the report.
 // GROUP = { "name": "ppGroup1", "field": "ANO", "keepTogether": true, "header": BAND, "footer": BAND }
 //
 // COMPONENT: every kind has "type", "name" (optional, unique in the report, any letter case),

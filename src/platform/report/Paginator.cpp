@@ -17,6 +17,15 @@ namespace report {
 namespace {
 
 constexpr double kEps = 1e-6;
+
+// The most pages a report is laid out to. The longest real statement has about 2 200 pages (a year
+// of a million cash movements): a hundred thousand leaves it room forty-five times over, and a
+// layout that runs away (a band ten metres tall split a thousandth of a millimetre at a time over
+// 9 million pages, gigabytes of pages and of PDF) stops there within a second, its pages a few
+// megabytes. The check is made before each page is added, so the preview, the PDF written while
+// laying out and both passes stop alike, naming the report.
+constexpr int kMostPages = 100000;
+
 constexpr int kMeasureDpi = 1200;
 
 double pxToMm(double px)
@@ -391,6 +400,11 @@ Paginator::Paginator(Report& report, PageList& out) : r_(report), out_(out)
 
 Paginator::~Paginator() = default;
 
+QString Paginator::reportText() const
+{
+    return r_.Name().isEmpty() ? QStringLiteral("Relatório") : QStringLiteral("Relatório \"%1\"").arg(r_.Name());
+}
+
 QString Paginator::describe(const Component& c) const
 {
     const QString report = r_.Name().isEmpty() ? QStringLiteral("relatório") : QStringLiteral("relatório \"%1\"").arg(r_.Name());
@@ -499,6 +513,9 @@ void Paginator::newPage()
 {
     if (page_)
         finishPage();
+    if (out_.pages.size() >= size_t(kMostPages))
+        ReportError(QStringLiteral("%1: a paginação passou de %2 páginas, mais do que qualquer relatório tem, e foi interrompida")
+                        .arg(reportText(), rtl::FormatFloat(QStringLiteral("#,0"), kMostPages)));
     out_.pages.emplace_back();
     page_ = &out_.pages.back();
     // pages of a report hold about as many items as the one before
@@ -618,9 +635,8 @@ double Paginator::split(Instance& inst)
                     line = line.left(line[59].isHighSurrogate() ? 59 : 60) + QStringLiteral("...");
                 why = QStringLiteral("a linha \"%1\" ocupa %2 mm e %3").arg(line, rtl::FormatFloat(mm, blocked->h), why);
             }
-            const QString report = r_.Name().isEmpty() ? QStringLiteral("Relatório") : QStringLiteral("Relatório \"%1\"").arg(r_.Name());
             ReportError(QStringLiteral("%1: a banda \"%2\" não cabe numa página e não pode ser dividida: %3")
-                            .arg(report, bandName(*inst.band), why));
+                            .arg(reportText(), bandName(*inst.band), why));
         }
         for (size_t i : taken)
             placed[i] = true;

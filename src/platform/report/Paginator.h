@@ -77,6 +77,7 @@ private:
     void validateBody(Body& body);
     void checkFormat(const QString& format, const Component& c, const QString& what);
     QString describe(const Component& c) const;
+    QString reportText() const;  // "Relatório \"name\"", or "Relatório" for a layout without a name
 
     void newPage();
     void finishPage();

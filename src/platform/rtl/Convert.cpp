@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -682,9 +683,11 @@ QString DotDate(const QDate& date)
 namespace {
 
 // The number the characters [at, at + n) of s write in decimal digits, when all of them are digits.
+// Each caller bounds n by the form of its part (two digits for an hour); a run longer than an int
+// holds in any case (nine digits) is refused here, so no length taken from a text can overflow.
 bool digitsAt(QStringView s, qsizetype at, qsizetype n, int& value)
 {
-    if (n < 1 || at < 0 || at + n > s.size())
+    if (n < 1 || n > std::numeric_limits<int>::digits10 || at < 0 || at + n > s.size())
         return false;
     value = 0;
     for (qsizetype k = at; k < at + n; ++k) {
@@ -709,7 +712,8 @@ bool parseTimeOfDay(QStringView s, QTime& time)
 {
     const qsizetype colon = s.indexOf(u':');
     int h = 0, m = 0, sec = 0, tenThousandths = 0;
-    if (!digitsAt(s, 0, colon, h) || colon > 2 || !digitsAt(s, colon + 1, 2, m))
+    // the hour has one or two digits: its length is checked before its digits are read
+    if (colon < 1 || colon > 2 || !digitsAt(s, 0, colon, h) || !digitsAt(s, colon + 1, 2, m))
         return false;
     qsizetype at = colon + 3;
     if (at < s.size()) {

@@ -7,7 +7,10 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportErrors.h"
 
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <numeric>
@@ -510,4 +513,42 @@ TEST(ReportPagination, LengthsBeyondAnyPaperAreRefusedAsTheLayoutLoads)
             EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
         }
     }
+}
+
+// A layout whose pages never end (a band ten metres tall, a thousandth of a millimetre of room on
+// each page) stops at the limit of pages, naming the layout, with no more pages than that in memory:
+// laid out once or twice, and while a PDF file is written from the pages laid out (the file that
+// was there stays, and nothing is left beside it).
+TEST(ReportPagination, ALayoutPastTheLimitOfPagesStopsNamingIt)
+{
+    for (bool twoPass : {false, true}) {
+        SCOPED_TRACE(twoPass ? "two passes" : "one pass");
+        Report r;
+        r.LoadFromJson(rt::kRunawayLayout);
+        r.TwoPass = twoPass;
+        int headers = 0;
+        r.Get<report::Band>("cabecalho").BeforePrint = [&] {
+            ++headers;
+            r.PageCount();  // asks for the second pass
+        };
+        PageList pages;
+        EXPECT_EQ(rt::ErrorOf([&] { r.Paginate(pages, nullptr); }), rt::RunawayMessage());
+        EXPECT_EQ(pages.pages.size(), 100000u);
+        EXPECT_EQ(headers, 100000) << "stopped in the first pass";
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fuga.pdf");
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("anterior");
+    }
+    Report r;
+    r.LoadFromJson(rt::kRunawayLayout);
+    r.Device = report::Device::File;
+    r.FileName = path;
+    EXPECT_EQ(rt::ErrorOf([&] { r.Print(); }), rt::RunawayMessage());
+    EXPECT_EQ(rt::Contents(path), "anterior");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"fuga.pdf"});
 }

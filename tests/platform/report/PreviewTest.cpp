@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -254,4 +255,26 @@ TEST(ReportPreview, LongReportShownWhileTheRestIsLaidOutAndClosingStopsTheLayout
     EXPECT_GT(laidOut, 0);
     EXPECT_LT(laidOut, 200000) << "closing the preview stopped the layout";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A layout whose pages never end stops at the limit of pages in the preview too, while the window
+// shows the pages laid out so far: the window goes and the message naming the layout reaches the
+// caller (the program shows it), with no page past the limit laid out.
+TEST(ReportPreview, ALayoutPastTheLimitOfPagesClosesTheWindowWithTheMessage)
+{
+    Report r;
+    r.LoadFromJson(rt::kRunawayLayout);
+    int headers = 0;
+    int shownPages = 0;
+    r.Get<report::Band>("cabecalho").BeforePrint = [&] {
+        if (++headers == 1)
+            QThread::msleep(150);  // the window shows the first page before the layout goes on
+        if (auto* preview = rt::Modal<PreviewDialog>(); preview && preview->isVisible())
+            shownPages = preview->View()->PageCount();
+    };
+    EXPECT_EQ(rt::ErrorOf([&] { r.Print(); }), rt::RunawayMessage());
+    EXPECT_EQ(headers, 100000);
+    EXPECT_GT(shownPages, 0) << "the window was up while the layout went on";
+    EXPECT_LE(shownPages, 100000);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window went";
 }

@@ -90,6 +90,18 @@ void WhenLaidOut(const std::function<void(report::PreviewDialog*)>& checks);
 // Prints the report to its preview, runs `inPreview` there once every page is laid out, then closes it.
 void InPreview(report::Report& r, const std::function<void(report::PreviewDialog*)>& inPreview);
 
+// A layout whose pages never end: a band ten metres tall on pages where the header leaves 0.0011 mm,
+// just more than the least room a band is split over (9 090 910 pages without a limit on pages), and
+// the message that stops it. The header ("cabecalho") is laid out once a page.
+inline const char* const kRunawayLayout = R"({"name": "Fuga",
+  "page": {"width": 210, "height": 100, "orientation": "landscape", "margins": {"top": 0, "bottom": 0}},
+  "bands": {"header": {"name": "cabecalho", "height": 99.9989}, "title": {"height": 10000}}})";
+inline QString RunawayMessage()
+{
+    return QString::fromUtf8(
+        "Relatório \"Fuga\": a paginação passou de 100.000 páginas, mais do que qualquer relatório tem, e foi interrompida");
+}
+
 // A file's bytes; "(unreadable)" when it cannot be read.
 QByteArray Contents(const QString& path);
 
