@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -82,6 +83,30 @@ TEST_F(DataModule, ReportHeaderShowsTheTaxNumberPunctuatedFromEitherStoredForm)
     dm->cdsEntidade.Open();
     EXPECT_EQ(dm->cdsEntidade.RecordCount(), 3);
     EXPECT_TRUE(dm->cdsEntidade.FieldByName("EMPRESA")->ReadOnly());
+}
+
+// VELD.INI saved by the suite's Windows programs (Windows-1252) and edited in a UTF-8 editor: the
+// database folder typed in UTF-8 reads as typed beside a comment in Windows-1252, and the program
+// opens its database there.
+TEST_F(DataModule, TheDatabaseFolderTypedInUtf8ReadsAsTypedBesideWindows1252Lines)
+{
+    test::Installation inst;
+    const QString folder = inst.programFolder() + QString::fromUtf8("Contábil/");
+    ASSERT_TRUE(QDir().rename(inst.programFolder() + "DADOS", folder));
+    inst.setKey("Caminho_Base_Dados", folder);
+    QFile ini(inst.iniPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray typed = ini.readAll();
+    ini.close();
+    ASSERT_TRUE(typed.contains("Contábil"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("; configura\xe7\xe3o do exerc\xed" "cio\r\n" + typed);
+    ini.close();
+    SetProgramFolder(inst.programFolder());
+    new Tdm();
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.value(0).text.toStdString();
+    EXPECT_TRUE(dm->Conexao.Connected());
+    EXPECT_EQ(dm->Conexao.Param("Database"), folder + "ARQ2023/VELD2023.FDB");
 }
 
 // How many times a file is opened, counted by the kernel (the folder is watched: a rewrite

@@ -39,6 +39,38 @@ char16_t fromWindows1252(uchar b)
     return b >= 0x80 && b < 0xA0 ? kWindows1252[b - 0x80] : char16_t(b);
 }
 
+// The text of a file that is not UTF-16: each line in the encoding it is valid in, UTF-8, or else
+// Windows-1252 (a file edited both on Windows and in a UTF-8 editor holds lines of both). A UTF-8
+// mark is no line's; line ends are the same bytes in both.
+QByteArray lineByLineText(const QByteArray& data)
+{
+    if (QByteArrayView(data).isValidUtf8())
+        return data;
+    const char* d = data.constData();
+    const qsizetype n = data.size();
+    qsizetype pos = data.startsWith(kBom) ? 3 : 0;
+    QByteArray text(d, pos);
+    text.reserve(n + n / 2);
+    while (pos < n) {
+        qsizetype end = pos;
+        while (end < n && d[end] != '\n' && d[end] != '\r')
+            ++end;
+        const QByteArrayView line(d + pos, end - pos);
+        if (line.isValidUtf8()) {
+            text += line;
+        } else {
+            QString chars(line.size(), Qt::Uninitialized);
+            for (qsizetype i = 0; i < line.size(); ++i)
+                chars[i] = QChar(fromWindows1252(uchar(line.at(i))));
+            text += chars.toUtf8();
+        }
+        while (end < n && (d[end] == '\n' || d[end] == '\r'))
+            text += d[end++];
+        pos = end;
+    }
+    return text;
+}
+
 // The byte of `c` in Windows-1252, or -1 when it has none.
 int toWindows1252(char16_t c)
 {
@@ -346,8 +378,9 @@ IniFile::Encoding IniFile::encodingOf(const QByteArray& data)
             return Encoding::NotText;
         return big ? Encoding::Utf16BE : Encoding::Utf16LE;
     }
-    // Decided on the whole file: Windows' 8-bit text is seldom valid UTF-8, and a file saved with
-    // the UTF-8 mark is UTF-8 whatever follows.
+    // Each line reads in the encoding it is valid in (lineByLineText). Lines are written in
+    // Windows-1252, which the suite's Windows modules read, where a line is not UTF-8 and no UTF-8
+    // mark says the file is UTF-8; in UTF-8 otherwise.
     if (data.startsWith(kBom) || QByteArrayView(data).isValidUtf8())
         return Encoding::Utf8;
     return Encoding::Windows1252;
@@ -355,14 +388,10 @@ IniFile::Encoding IniFile::encodingOf(const QByteArray& data)
 
 QByteArray IniFile::toText(const QByteArray& data, Encoding encoding)
 {
-    if (encoding == Encoding::Utf8 || encoding == Encoding::NotText)
+    if (encoding == Encoding::NotText)
         return data;
-    if (encoding == Encoding::Windows1252) {
-        QString text(data.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < data.size(); ++i)
-            text[i] = QChar(fromWindows1252(uchar(data.at(i))));
-        return text.toUtf8();
-    }
+    if (encoding == Encoding::Utf8 || encoding == Encoding::Windows1252)
+        return lineByLineText(data);
     // code unit by code unit: the mark stays a character, and what is not UTF-16 becomes
     // replacement characters (so such a file does not come back the same, see write)
     const bool big = encoding == Encoding::Utf16BE;
@@ -522,9 +551,10 @@ QStringList IniFile::ReadSection(const QString& section) const
     return out;
 }
 
-QByteArray IniFile::edited(const QByteArray& data, const std::vector<Line>& lines, const QString& section,
-                           const QString& key, const QByteArray& value)
+IniFile::Edit IniFile::edit(const QByteArray& data, const std::vector<Line>& lines, const QString& section,
+                            const QString& key, const QByteArray& value)
 {
+    const int n = int(data.size());
     // The file's own line end (that of its first line); a new file gets the system's.
     QByteArray br = QByteArrayLiteral("\n");
     for (const Line& l : lines)
@@ -533,9 +563,9 @@ QByteArray IniFile::edited(const QByteArray& data, const std::vector<Line>& line
             break;
         }
     if (const int at = findKey(lines, section, key); at >= 0) {
-        // The line keeps everything up to its value, and its line end.
+        // The line is written again: it keeps everything up to its value, and its line end.
         const Line& l = lines[size_t(at)];
-        return data.left(l.valueBegin) + value + data.mid(l.end);
+        return {l.begin, l.end, data.mid(l.begin, l.valueBegin - l.begin) + value};
     }
     const QByteArray entry = key.toUtf8() + '=' + value;
     int header = -1;
@@ -551,18 +581,18 @@ QByteArray IniFile::edited(const QByteArray& data, const std::vector<Line>& line
                 last = i;
         const Line& l = lines[last];
         if (l.next == l.end)  // the file's last line, without a line end
-            return data + br + entry;
-        return data.left(l.next) + entry + br + data.mid(l.next);
+            return {n, n, br + entry};
+        return {l.next, l.next, entry + br};
     }
-    QByteArray out = data;
+    QByteArray added;
     if (!lines.empty()) {
         const Line& l = lines.back();
         if (l.next == l.end && l.end > l.begin)
-            out += br;
+            added += br;
         if (l.kind != Kind::Blank)
-            out += br;
+            added += br;
     }
-    return out + '[' + section.toUtf8() + ']' + br + entry + br;
+    return {n, n, added + '[' + section.toUtf8() + ']' + br + entry + br};
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
@@ -600,23 +630,52 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         adopt(now, encoding);
         return false;
     }
-    // Only a file whose every byte comes back as it was is rewritten.
-    if (fromText(text, encoding) != now)
+    // A UTF-16 file is written whole: only one whose every byte comes back as it was.
+    const bool utf16 = encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
+    if (utf16 && fromText(text, encoding) != now)
         throw rtl::Exception(writeFailure(
             fileName_, QStringLiteral("ele está em UTF-16, mas nem todos os seus bytes formam texto UTF-16 válido")));
-    // Nor is one to which a key would bring characters its encoding has not (a file in two encodings),
-    // or one that would then read as another text (another encoding, or none).
-    const QByteArray newText = edited(text, lines, section, key, value.toUtf8());
-    const std::optional<QByteArray> encoded = fromText(newText, encoding);
+    const Edit splice = edit(text, lines, section, key, value.toUtf8());
+    const QByteArray newText = text.left(splice.from) + splice.text + text.mid(splice.to);
+    // The lines written go in the file's encoding; in a file that is not UTF-16 every other line
+    // keeps its bytes, whatever encoding it is in. Half of a UTF-16 pair is no character of any.
+    std::optional<QByteArray> encoded;
+    if (value.isValidUtf16()) {
+        if (utf16) {
+            encoded = fromText(newText, encoding);
+        } else if (const std::optional<QByteArray> written = fromText(splice.text, encoding)) {
+            // the same lines, where they are in the bytes
+            const std::vector<Line> bytes = parse(now);
+            const auto byteAt = [&](int at) {
+                for (size_t i = 0; i < lines.size(); ++i) {
+                    if (lines[i].begin == at)
+                        return bytes[i].begin;
+                    if (lines[i].end == at)
+                        return bytes[i].end;
+                }
+                return int(now.size());
+            };
+            encoded = now.left(byteAt(splice.from)) + *written + now.mid(byteAt(splice.to));
+        }
+    }
     if (!encoded) {
-        const auto fits = [&](const QString& s) { return fromText(s.toUtf8(), encoding).has_value(); };
+        const auto fits = [&](const QString& s) {
+            return s.isValidUtf16() && fromText(s.toUtf8(), encoding).has_value();
+        };
+        // the key's name as the file has it, where its line is written again
+        const int at = findKey(lines, section, key);
+        const QString written = at >= 0 ? lines[size_t(at)].name : key;
         const QString what = !fits(value) ? QStringLiteral("o valor \"%1\" de \"%2\"").arg(value, key)
-                                          : QStringLiteral("o nome \"%1\"").arg(fits(key) ? section : key);
-        throw rtl::Exception(writeFailure(
-            fileName_,
-            what + QStringLiteral(" tem caracteres que não existem em Windows-1252 (ANSI), a codificação do arquivo")));
+                                          : QStringLiteral("o nome \"%1\"").arg(fits(written) ? section : written);
+        const QString name = encoding == Encoding::Windows1252 ? QStringLiteral("Windows-1252 (ANSI)")
+                             : utf16                           ? QStringLiteral("UTF-16")
+                                                               : QStringLiteral("UTF-8");
+        const QString cause = QStringLiteral(" tem caracteres que não existem em %1, a codificação do arquivo");
+        throw rtl::Exception(writeFailure(fileName_, what + cause.arg(name)));
     }
     const QByteArray& out = *encoded;
+    // Nor is a file written that would then read as another text: a line written in Windows-1252
+    // whose bytes are also UTF-8 reads as UTF-8.
     const Encoding readAs = encodingOf(out);
     if (readAs == Encoding::NotText || toText(out, readAs) != newText) {
         const QString cause =

@@ -10,17 +10,21 @@
 // (blanks around both trimmed), lines starting with ";" or "#" are comments, and of a key written
 // twice in a section the first one counts. Any other line is kept and ignored.
 //
-// The encoding is decided on the whole file: UTF-16 in either byte order when it starts with its
-// byte-order mark (what Windows' own INI routines read, and what Notepad writes as "Unicode"); UTF-8
-// when it starts with the UTF-8 mark or all its bytes are valid UTF-8 (plain ASCII too); otherwise
-// Windows-1252, the 8-bit code page of the suite's Windows machines (Notepad's "ANSI"). A file
-// holding NUL bytes is UTF-16 without its mark when they fall as in UTF-16 text of Latin characters;
-// any other is no text, and is neither read nor written (Error() says so). A file is written in the
-// encoding it has at that moment: UTF-16 stays UTF-16 (with its mark or without), Windows-1252 stays
-// Windows-1252, and a key whose characters Windows-1252 has not is not written.
+// A file is UTF-16 in either byte order when it starts with its byte-order mark (what Windows' own
+// INI routines read, and what Notepad writes as "Unicode"); a file holding NUL bytes is UTF-16
+// without its mark when they fall as in UTF-16 text of Latin characters; any other holding NUL bytes
+// is no text, and is neither read nor written (Error() says so). In any other file, with the UTF-8
+// mark or without, each line is read in the encoding it is valid in: UTF-8 (plain ASCII too), or
+// else Windows-1252, the 8-bit code page of the suite's Windows machines (Notepad's "ANSI"). The
+// file is shared with the suite's Windows programs and edited in UTF-8 editors too, which keep the
+// old lines and add theirs in UTF-8. A key is written in the file's encoding at that moment: UTF-16
+// stays UTF-16 (with its mark or without); in any other file the lines written (the key's own, a
+// section's added) go in as Windows-1252 when a line is not UTF-8 and the file has no UTF-8 mark,
+// which is how the Windows programs read it, and as UTF-8 otherwise. A key whose characters that
+// encoding has not (or that holds half of a UTF-16 pair) is not written.
 //
-// Writing one key changes that key's line, or adds one to its section (or the section at the end
-// of the file), and keeps every other byte of the file as it was: line ends, a byte-order mark,
+// Writing one key writes that key's line again, or adds one to its section (or the section at the
+// end of the file), and keeps every other byte of the file as it was: line ends, a byte-order mark,
 // comments, unknown lines, order, duplicates. A UTF-16 file whose bytes are not all valid UTF-16 (a
 // half character, an unpaired surrogate) is read but never rewritten. The file is read again for
 // each write, under a lock that the program's other copies respect, so that no writer drops the
@@ -66,7 +70,8 @@ public:
     // (Error()) or cannot be written, for a value holding a line break (it would make lines of its
     // own) or a NUL, for a section or key name that would not read back as the same name: empty,
     // holding a line break, a NUL, "]" or "=", with blanks at its ends, or starting with ";", "#" or
-    // "[", and for a name or value that the file's encoding cannot hold.
+    // "[", and for a name or value that the file's encoding cannot hold (none holds half of a UTF-16
+    // pair).
     void WriteString(const QString& section, const QString& key, const QString& value);
     // The same, only when the file (as it is under the lock) has no such key; false, and the object
     // holds the file as it is, when it has one.
@@ -78,9 +83,10 @@ public:
 private:
     enum class Encoding { Utf8, Windows1252, Utf16LE, Utf16BE, NotText };
     static Encoding encodingOf(const QByteArray& data);
-    // A file's text as UTF-8 (a UTF-16 mark as a UTF-8 mark), and back; nothing when the text has a
-    // character the encoding has not.
+    // A file's text as UTF-8 (a UTF-16 mark as a UTF-8 mark); for a file that is not UTF-16, whose
+    // encoding is that of the lines written into it, each line in the one it is valid in.
     static QByteArray toText(const QByteArray& data, Encoding encoding);
+    // Text in an encoding; nothing when it has a character the encoding has not.
     static std::optional<QByteArray> fromText(const QByteArray& text, Encoding encoding);
     enum class Kind { Other, Blank, Comment, Section, Key };
     struct Line {
@@ -94,15 +100,22 @@ private:
     static std::vector<Line> parse(const QByteArray& data);
     // Index of the key's line (the first in the section), or -1.
     static int findKey(const std::vector<Line>& lines, const QString& section, const QString& key);
-    // `data` (parsed as `lines`) with the key written.
-    static QByteArray edited(const QByteArray& data, const std::vector<Line>& lines, const QString& section,
-                             const QString& key, const QByteArray& value);
+    // A change of a text: its bytes from `from` to `to` (where lines start or end, or its end)
+    // become `text`, the lines written.
+    struct Edit {
+        int from = 0;
+        int to = 0;
+        QByteArray text;
+    };
+    // The change of `data` (parsed as `lines`) that writes the key.
+    static Edit edit(const QByteArray& data, const std::vector<Line>& lines, const QString& section,
+                     const QString& key, const QByteArray& value);
     bool write(const QString& section, const QString& key, const QString& value, bool onlyIfMissing);
     void adopt(const QByteArray& data, Encoding encoding);
 
     QString fileName_;
     QByteArray data_;  // the file's bytes
-    QByteArray text_;  // what the lines index: the file's text as UTF-8 (data_ itself for a UTF-8 file)
+    QByteArray text_;  // what the lines index: the file's text as UTF-8 (data_ itself when all UTF-8)
     std::vector<Line> lines_;
     bool loaded_ = false;
     QString error_;

@@ -154,8 +154,8 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherByte)
     }
 }
 
-// A file saved in Windows' 8-bit code page (Notepad's "ANSI"), which is anything that is not valid
-// UTF-8, reads as Windows-1252 and is written in it.
+// A file saved in Windows' 8-bit code page (Notepad's "ANSI") reads as Windows-1252 and is written in
+// it.
 TEST(IniFile, Windows1252FilesAreReadAndStayWindows1252)
 {
     QTemporaryDir dir;
@@ -237,6 +237,140 @@ TEST(IniFile, Windows1252FilesAreReadAndStayWindows1252)
     EXPECT_TRUE(ansi.WriteStringIfMissing("analytics", "cidade", QString::fromUtf8("São José")));
     EXPECT_EQ(read(path), QByteArray("[VELD]\nCaminho_Base_Dados=/dados/Contábil/\n\n[analytics]\ncidade=São José\n"));
     EXPECT_EQ(ansi.Data(), read(path));
+}
+
+// VELD.INI is written in Windows-1252 by the suite's Windows programs and edited in UTF-8 editors,
+// which keep the old bytes and add their lines in UTF-8: each line reads in the encoding it is valid
+// in, with the UTF-8 mark or without. A key goes in as Windows-1252 where a line is not UTF-8 and
+// there is no mark, and as UTF-8 otherwise; every line not written keeps its bytes.
+TEST(IniFile, AFileInTwoEncodingsReadsEachLineInItsOwn)
+{
+    const QByteArray mixed = "; caf\xe9\r\n[VELD]\r\nCaminho_Base_Dados=/dados/Contábil/VELD_8/\r\n"
+                             "cidade=S\xe3o Jos\xe9\r\n";
+    const QByteArray marked = "\xEF\xBB\xBF[VELD]\nCaminho_Base_Dados=/dados/Contábil/\n  Observa\xe7\xe3o = caf\xe9\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("VELD.INI");
+    for (const QByteArray& bytes : {mixed, marked}) {
+        SCOPED_TRACE(bytes.toStdString());
+        write(path, bytes);
+        const ini::IniFile f(path);
+        EXPECT_EQ(f.ReadString("VELD", "Caminho_Base_Dados", "?").left(15), QString::fromUtf8("/dados/Contábil"));
+        EXPECT_EQ(f.ReadString("VELD", "cidade", "?"), bytes == mixed ? QString::fromUtf8("São José") : "?");
+        EXPECT_EQ(f.ReadString("VELD", QString::fromUtf8("observação"), "?"),
+                  bytes == marked ? QString::fromUtf8("café") : "?");
+    }
+
+    struct Case {
+        const char* what;
+        QByteArray before;
+        const char* section;
+        const char* key;
+        const char* value;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"no mark: a key added in Windows-1252", mixed, "VELD", "obs", "Exercício € 2024",
+         mixed + "obs=Exerc\xed" "cio \x80 2024\r\n"},
+        {"no mark: a section added in Windows-1252", mixed, "Região", "ano", "2024",
+         mixed + "\r\n[Regi\xe3o]\r\nano=2024\r\n"},
+        {"no mark: a UTF-8 line written again goes in as Windows-1252, its key's name too",
+         "; caf\xe9\n[VELD]\nObservação = x\nCaminho_Base_Dados=/dados/Contábil/\n", "veld", "OBSERVAÇÃO", "chá",
+         "; caf\xe9\n[VELD]\nObserva\xe7\xe3o = ch\xe1\nCaminho_Base_Dados=/dados/Contábil/\n"},
+        {"no mark: a section whose name Windows-1252 has not is kept as it is",
+         "[Ελλάδα]\nx=1\n; caf\xe9\n", "Ελλάδα", "y", "é", "[Ελλάδα]\nx=1\ny=\xe9\n; caf\xe9\n"},
+        {"no mark: the only Windows-1252 line written in ASCII leaves the file all UTF-8",
+         "[VELD]\nCaminho_Base_Dados=/dados/Contábil/\nobs=caf\xe9\n", "VELD", "obs", "cafe",
+         "[VELD]\nCaminho_Base_Dados=/dados/Contábil/\nobs=cafe\n"},
+        {"the UTF-8 mark: a key added in UTF-8", marked, "VELD", "cidade", "São José", marked + "cidade=São José\n"},
+        {"the UTF-8 mark: a Windows-1252 line written again goes in as UTF-8, its key's name too", marked, "VELD",
+         "observação", "chá", "\xEF\xBB\xBF[VELD]\nCaminho_Base_Dados=/dados/Contábil/\n  Observação = chá\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(path, c.before);
+        ini::IniFile(path).WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value));
+        EXPECT_EQ(read(path), c.after);
+        EXPECT_EQ(ini::IniFile(path).ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), "?"),
+                  QString::fromUtf8(c.value));
+    }
+
+    // What Windows-1252 cannot hold is not written where the lines go in as Windows-1252: in the
+    // value, or in the key's name as the file has it, in its line written again.
+    const QByteArray greek = mixed + "Πόλη=Atenas\r\n";
+    const struct {
+        const char* what;
+        const char* key;
+        const char* value;
+        const char* cause;
+    } refused[] = {
+        {"a value", "cidade", "Łódź",
+         "o valor \"Łódź\" de \"cidade\" tem caracteres que não existem em Windows-1252 (ANSI), a codificação do "
+         "arquivo"},
+        {"the key's name", "πόλη", "Esparta",
+         "o nome \"Πόλη\" tem caracteres que não existem em Windows-1252 (ANSI), a codificação do arquivo"},
+        {"a value that would read as UTF-8", "cidade", "Ã©",
+         "com o valor \"Ã©\" de \"cidade\", ele não seria mais lido na codificação em que está"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        write(path, greek);
+        try {
+            ini::IniFile(path).WriteString("VELD", QString::fromUtf8(r.key), QString::fromUtf8(r.value));
+            ADD_FAILURE() << "written";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8("Não foi possível gravar o arquivo de configuração \"") + path +
+                                       "\" (" + QString::fromUtf8(r.cause) + ").");
+        }
+        EXPECT_EQ(read(path), greek);
+    }
+}
+
+// A value holding half of a UTF-16 pair is no text in any encoding: it is refused, and the file stays
+// as it was.
+TEST(IniFile, HalfOfAUtf16PairIsRefusedInEveryEncoding)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* encoding;
+    } files[] = {
+        {"UTF-8", "[VELD]\nobs=x\n", "UTF-8"},
+        {"Windows-1252", "[VELD]\nobs=caf\xe9\n", "Windows-1252 (ANSI)"},
+        {"UTF-8 with its mark and a Windows-1252 line", "\xEF\xBB\xBF[VELD]\nobs=caf\xe9\n", "UTF-8"},
+        {"UTF-16", test::Utf16File("[VELD]\r\nobs=x\r\n"), "UTF-16"},
+        {"UTF-16 without its mark", test::Utf16File("[VELD]\r\nobs=x\r\n", true).mid(2), "UTF-16"},
+    };
+    const QString values[] = {QStringLiteral("a") + QChar(0xD800) + "b", QStringLiteral("a") + QChar(0xDBFF),
+                              QChar(0xDC00) + QStringLiteral("b"), QString(QChar(0xDC00)) + QChar(0xD800)};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("VELD.INI");
+    for (const auto& f : files) {
+        for (const QString& value : values) {
+            SCOPED_TRACE(std::string(f.what) + " " + QByteArray::number(value.at(0).unicode(), 16).toStdString());
+            // the key's line written again, and a key added
+            for (const bool added : {false, true}) {
+                const QString key = added ? QStringLiteral("nova") : QStringLiteral("obs");
+                write(path, f.bytes);
+                try {
+                    if (added)
+                        ini::IniFile(path).WriteStringIfMissing("VELD", key, value);
+                    else
+                        ini::IniFile(path).WriteString("VELD", key, value);
+                    ADD_FAILURE() << "written";
+                } catch (const rtl::Exception& e) {
+                    EXPECT_EQ(e.Message(),
+                              QString::fromUtf8("Não foi possível gravar o arquivo de configuração \"%1\" (o valor \"%2\" "
+                                                "de \"%3\" tem caracteres que não existem em %4, a codificação do arquivo).")
+                                  .arg(path, value, key, QString::fromLatin1(f.encoding)));
+                }
+                EXPECT_EQ(read(path), f.bytes);
+            }
+        }
+    }
+    // a pair whole is a character
+    write(path, "[VELD]\nobs=x\n");
+    ini::IniFile(path).WriteString("VELD", "obs", QString::fromUtf8("𝄞"));
+    EXPECT_EQ(read(path), QByteArray("[VELD]\nobs=𝄞\n"));
 }
 
 // A file saved as UTF-16 with its byte-order mark (Notepad's "Unicode"), in either byte order, reads
