@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -112,6 +113,9 @@ void RunWhileWaiting(const QString& what, const std::function<void()>& work)
         const QCoreApplication* app = QCoreApplication::instance();
         if (qobject_cast<const QApplication*>(app) && QThread::currentThread() == app->thread()) {
             QEventLoop loop;
+            // The box is a child of the window that waits, which may go (and take the box with it)
+            // before the wait ends: it is let go here only if it is still there.
+            QPointer<WaitBox> box;
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
                 if (done.load(std::memory_order_acquire))
@@ -123,12 +127,13 @@ void RunWhileWaiting(const QString& what, const std::function<void()>& work)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
             if (!done.load(std::memory_order_acquire)) {
                 QWidget* over = QApplication::activeWindow();
-                WaitBox box(what, over);
-                box.adjustSize();
+                box = new WaitBox(what, over);
+                box->adjustSize();
                 if (over)  // over the middle of the window that waits
-                    box.move(over->frameGeometry().center() - box.rect().center());
-                box.show();
+                    box->move(over->frameGeometry().center() - box->rect().center());
+                box->show();
                 loop.exec();
+                delete box.data();
             }
         }
     }
