@@ -70,6 +70,37 @@ std::unique_ptr<QWidget> waitingWindow()
     return window;
 }
 
+// What the work says of its course replaces the box's first text, over the window that waits; the
+// box goes with the wait.
+TEST(WaitBoxes, TheBoxOfAWaitSaysWhatTheWorkSaysOfItsCourse)
+{
+    const auto window = waitingWindow();
+    std::atomic<bool> firstSeen{false}, saidSeen{false};
+    QStringList seen;
+    QObject context;
+    pollUntil(&context, [&] {
+        QLabel* box = waitBox();
+        if (!box)
+            return false;
+        if (seen.isEmpty() || seen.last() != box->text()) {
+            seen << box->text();
+            EXPECT_EQ(box->parentWidget(), window.get());
+            EXPECT_TRUE(window->frameGeometry().contains(box->geometry().center()));
+        }
+        firstSeen = true;
+        saidSeen = box->text() == "Gravando... página 2 de 3";
+        return saidSeen.load();
+    });
+    ui::RunWhileWaiting(QStringLiteral("Gravando..."), [&](ui::WaitProgress& progress) {
+        waitFor(firstSeen);
+        progress.Say(QStringLiteral("Gravando... página 2 de 3"));
+        waitFor(saidSeen);
+    });
+    EXPECT_EQ(seen, (QStringList{"Gravando...", "Gravando... página 2 de 3"}));
+    for (QWidget* w : QApplication::allWidgets())
+        EXPECT_NE(w->objectName(), "waitBox") << "the box stayed";
+}
+
 // The window that waits is deleted during the wait (an event of its own loop): the box, its child,
 // goes with it once, and the wait goes on to its end.
 TEST(WaitBoxes, AWindowDeletedDuringItsWaitTakesTheBoxOnce)

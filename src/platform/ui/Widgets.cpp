@@ -42,6 +42,15 @@ public:
         setWindowModality(Qt::ApplicationModal);
     }
 
+    // A new text, the box keeping its middle where it was.
+    void Say(const QString& text)
+    {
+        const QPoint middle = geometry().center();
+        setText(text);
+        adjustSize();
+        move(middle - rect().center());
+    }
+
 protected:
     void closeEvent(QCloseEvent* e) override { e->ignore(); }
 };
@@ -92,13 +101,31 @@ void ShowPainted(QWidget* w)
     w->removeEventFilter(&watch);
 }
 
-void RunWhileWaiting(const QString& what, const std::function<void()>& work)
+void WaitProgress::Say(const QString& text)
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    text_ = text;
+    said_ = true;
+}
+
+bool WaitProgress::take(QString& text)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!said_)
+        return false;
+    text = text_;
+    said_ = false;
+    return true;
+}
+
+void RunWhileWaiting(const QString& what, const std::function<void(WaitProgress&)>& work)
+{
+    WaitProgress progress;
     std::atomic<bool> done{false};
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
-            work();
+            work(progress);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -118,8 +145,13 @@ void RunWhileWaiting(const QString& what, const std::function<void()>& work)
             QPointer<WaitBox> box;
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-                if (done.load(std::memory_order_acquire))
+                if (done.load(std::memory_order_acquire)) {
                     loop.quit();
+                    return;
+                }
+                QString text;
+                if (box && progress.take(text))
+                    box->Say(text);
             });
             poll.start(kWorkPollMs);
             // first without the user's input, which waits for the end; then the box, which holds it
@@ -128,6 +160,9 @@ void RunWhileWaiting(const QString& what, const std::function<void()>& work)
             if (!done.load(std::memory_order_acquire)) {
                 QWidget* over = QApplication::activeWindow();
                 box = new WaitBox(what, over);
+                QString text;
+                if (progress.take(text))
+                    box->setText(text);
                 box->adjustSize();
                 if (over)  // over the middle of the window that waits
                     box->move(over->frameGeometry().center() - box->rect().center());
@@ -139,6 +174,11 @@ void RunWhileWaiting(const QString& what, const std::function<void()>& work)
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void RunWhileWaiting(const QString& what, const std::function<void()>& work)
+{
+    RunWhileWaiting(what, [&work](WaitProgress&) { work(); });
 }
 
 GradientPanel::GradientPanel(QWidget* parent) : QFrame(parent)
