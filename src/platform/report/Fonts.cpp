@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace report {
 
@@ -66,7 +67,9 @@ QFont MakeFont(const FontSpec& fontSpec, double scale)
 
 const OpenTypeFont& FontTables(const FontSpec& fontSpec)
 {
+    static std::mutex mutex;
     static std::map<QString, std::unique_ptr<OpenTypeFont>> faces;
+    const std::lock_guard<std::mutex> lock(mutex);
     const QString key = ResolveFamily(fontSpec.family).toLower() + (fontSpec.bold ? QStringLiteral("|b") : QStringLiteral("|"))
                         + (fontSpec.italic ? QStringLiteral("i") : QString());
     auto& face = faces[key];

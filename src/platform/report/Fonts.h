@@ -21,7 +21,8 @@ struct FontSpec;
 class OpenTypeFont;
 
 // The tables of the installed font that paints `fontSpec` (size aside), read once per face and kept
-// for the process. Main thread only.
+// for the process. From any thread: every table the engine uses is read when the face is first asked
+// for, and the font is not read again.
 const OpenTypeFont& FontTables(const FontSpec& fontSpec);
 
 // The Qt font of a page list font, its size multiplied by `scale` (the zoom of a preview); hinting is

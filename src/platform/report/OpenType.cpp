@@ -121,12 +121,18 @@ void set16(QByteArray& b, int at, quint32 v)
     b[at + 1] = char(v & 0xff);
 }
 
+// The tables a subset holds: the glyphs' outlines and the instructions and metrics that go with them.
+const char* const kSubsetTables[] = {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"};
+
 }  // namespace
 
-OpenTypeFont::OpenTypeFont(const std::function<QByteArray(const char*)>& table) : table_(table)
+OpenTypeFont::OpenTypeFont(const std::function<QByteArray(const char*)>& table)
 {
-    const QByteArray head = table("head"), hhea = table("hhea"), maxp = table("maxp"), hmtx = table("hmtx");
-    const QByteArray glyf = table("glyf"), loca = table("loca"), cmap = table("cmap");
+    for (const char* tag : kSubsetTables)
+        subsetTables_.emplace(QByteArray(tag), table(tag));
+    const QByteArray head = subsetTable("head"), hhea = subsetTable("hhea"), maxp = subsetTable("maxp");
+    const QByteArray hmtx = subsetTable("hmtx"), glyf = subsetTable("glyf"), loca = subsetTable("loca");
+    const QByteArray cmap = table("cmap");
     if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || hmtx.isEmpty() || glyf.isEmpty() || loca.isEmpty())
         return;
     const Reader h{head};
@@ -415,9 +421,15 @@ int OpenTypeFont::Kerning(quint16 left, quint16 right) const
     return k;
 }
 
+QByteArray OpenTypeFont::subsetTable(const char* tag) const
+{
+    const auto found = subsetTables_.find(QByteArray(tag));
+    return found == subsetTables_.end() ? QByteArray() : found->second;
+}
+
 QByteArray OpenTypeFont::Subset(const std::vector<bool>& used, std::vector<bool>* kept) const
 {
-    const QByteArray glyf = table_("glyf"), loca = table_("loca");
+    const QByteArray glyf = subsetTable("glyf"), loca = subsetTable("loca");
     const Reader lr{loca}, gr{glyf};
     auto range = [&](int g, int& from, int& to) {
         if (longLoca_) {
@@ -476,16 +488,16 @@ QByteArray OpenTypeFont::Subset(const std::vector<bool>& used, std::vector<bool>
     put32(newLoca, quint32(newGlyf.size()));
     if (kept)
         *kept = keep;
-    QByteArray head = table_("head");
+    QByteArray head = subsetTable("head");
     set16(head, 50, 1);           // long offsets
     head.replace(8, 4, QByteArray(4, '\0'));  // checksum adjustment, set below
 
     std::vector<std::pair<QByteArray, QByteArray>> tables;
-    for (const char* tag : {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
+    for (const char* tag : kSubsetTables) {
         QByteArray t = std::strcmp(tag, "glyf") == 0   ? newGlyf
                        : std::strcmp(tag, "loca") == 0 ? newLoca
                        : std::strcmp(tag, "head") == 0 ? head
-                                                       : table_(tag);
+                                                       : subsetTable(tag);
         if (!t.isEmpty())
             tables.emplace_back(QByteArray(tag, 4), std::move(t));
     }

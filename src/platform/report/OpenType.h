@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -61,7 +62,10 @@ private:
     bool readPairPos(const QByteArray& gpos, int at, std::vector<PairSubtable>& lookup);
     int lookupKern(const std::vector<PairSubtable>& lookup, quint16 left, quint16 right, bool& found) const;
 
-    std::function<QByteArray(const char*)> table_;
+    QByteArray subsetTable(const char* tag) const;
+
+    // the tables a subset is made of, read with the rest: the font is not read again
+    std::map<QByteArray, QByteArray> subsetTables_;
     bool usable_ = false;
     int unitsPerEm_ = 1000;
     int glyphCount_ = 0;

@@ -607,7 +607,7 @@ QByteArray iccProfile()
 
 // Writes with the painter's PDF engine (shaping every text); for fonts the direct writer cannot use.
 void writeThroughPainter(QIODevice& out, const PageList& pages, const PdfInfo& info, const QString& producer,
-                         const QString& xmpDate, const QString& path)
+                         const QString& xmpDate, const QString& path, const PagesDone& pagesDone)
 {
     QPdfWriter writer(&out);
     writer.setResolution(1200);
@@ -622,10 +622,13 @@ void writeThroughPainter(QIODevice& out, const PageList& pages, const PdfInfo& i
         WriteFailed(path, QStringLiteral("o gerador de PDF não pôde começar"));
     PageRenderer renderer(pages);
     const double s = writer.resolution() / 25.4;
-    for (int i = 0; i < int(pages.pages.size()); ++i) {
+    const int count = int(pages.pages.size());
+    for (int i = 0; i < count; ++i) {
         if (i > 0)
             writer.newPage();
         renderer.Paint(painter, i, s, 1.0);
+        if (pagesDone)
+            pagesDone(i + 1, count);
     }
     painter.end();
 }
@@ -984,22 +987,25 @@ bool PdfStream::Finish(const PageList& pages)
     return true;
 }
 
-void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info)
+void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info, const PagesDone& pagesDone)
 {
     {
         // a batch of pages at a time: the writer holds copies of the pages it writes
         PdfStream pdf(path, info);
         const int count = int(pages.pages.size());
         bool written = true;
-        for (int upTo = 64; written && upTo < count + 64; upTo += 64)
+        for (int upTo = 64; written && upTo < count + 64; upTo += 64) {
             written = pdf.Write(pages, std::min(upTo, count));
+            if (written && pagesDone)  // the batch before is in the file, this one being written
+                pagesDone(std::min(upTo, count), count);
+        }
         if (written && pdf.Finish(pages))
             return;
     }
-    WritePdfThroughPainter(pages, path, info);
+    WritePdfThroughPainter(pages, path, info, pagesDone);
 }
 
-void WritePdfThroughPainter(const PageList& pages, const QString& path, const PdfInfo& info)
+void WritePdfThroughPainter(const PageList& pages, const QString& path, const PdfInfo& info, const PagesDone& pagesDone)
 {
     rtl::SafeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -1007,7 +1013,8 @@ void WritePdfThroughPainter(const PageList& pages, const QString& path, const Pd
     const QString producer = producerOf(info);
     const QDateTime when = QDateTime::currentDateTimeUtc();
     Recorder rec(&file);
-    writeThroughPainter(rec, pages, info, producer, when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")), path);
+    writeThroughPainter(rec, pages, info, producer, when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")), path,
+                        pagesDone);
     const QByteArray update = infoUpdate(rec, info, producer, when);
     if (update.isEmpty())
         WriteFailed(path, QStringLiteral("o PDF gerado não terminou como esperado"));

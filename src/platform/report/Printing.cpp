@@ -7,7 +7,8 @@
 // (rtl::SafeFile), or handed to the print system with every answer looked at. The print system's
 // own calls wait for a server for minutes, reconnecting, on the window's thread: a job is sent here
 // in requests of its own, from a thread of its own, and a server that stops answering is given up
-// after a minute in all, the window working meanwhile.
+// after a minute in all, the window working meanwhile. The document, too, is made on a thread of its
+// own, the window working and its wait box saying the pages done.
 
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportErrors.h"
@@ -70,30 +71,54 @@ std::vector<int> printedPages(int count, const QPrinter& printer)
     return order;
 }
 
-// The document the printer would make of the pages: a PDF at its resolution, with its title, its
-// application and its colour. False when the painter's engine could not start or end it.
-bool writeDocument(QIODevice& out, const PageList& pages, const QPrinter& printer)
+// What the printer's document is made of, read from the printer on the window's thread: the
+// document is made on a thread of its own while the window waits.
+struct DocumentSettings {
+    std::vector<int> order;  // the pages as they print
+    int resolution = 1200;
+    QString title;
+    QString creator;
+    QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4;
+    bool grayscale = false;
+};
+
+DocumentSettings documentSettings(const PageList& pages, const QPrinter& printer)
 {
-    const std::vector<int> order = printedPages(int(pages.pages.size()), printer);
-    if (order.empty())
+    DocumentSettings settings;
+    settings.order = printedPages(int(pages.pages.size()), printer);
+    if (settings.order.empty())
         ReportError(QStringLiteral("As páginas escolhidas não estão no relatório, que tem %1 página(s).")
                         .arg(pages.pages.size()));
+    settings.resolution = printer.resolution();
+    settings.title = printer.docName();
+    settings.creator = printer.creator();
+    settings.version = printer.pdfVersion();
+    settings.grayscale = printer.colorMode() == QPrinter::GrayScale;
+    return settings;
+}
+
+// The document the printer would make of the pages: a PDF at its resolution, with its title, its
+// application and its colour. False when the painter's engine could not start or end it.
+bool writeDocument(QIODevice& out, const PageList& pages, const DocumentSettings& settings, const PagesDone& pagesDone)
+{
     QPdfWriter writer(&out);
-    writer.setResolution(printer.resolution());
+    writer.setResolution(settings.resolution);
     writer.setPageLayout(PaperLayout(pages));
-    writer.setTitle(printer.docName());
-    writer.setCreator(printer.creator());
-    writer.setPdfVersion(printer.pdfVersion());
+    writer.setTitle(settings.title);
+    writer.setCreator(settings.creator);
+    writer.setPdfVersion(settings.version);
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
     PageRenderer renderer(pages);
-    renderer.SetGrayscale(printer.colorMode() == QPrinter::GrayScale);
+    renderer.SetGrayscale(settings.grayscale);
     const double s = writer.resolution() / 25.4;
-    for (size_t i = 0; i < order.size(); ++i) {
+    const int count = int(settings.order.size());
+    for (int i = 0; i < count; ++i) {
         if (i > 0)
             writer.newPage();
-        renderer.Paint(painter, order[i], s, 1.0);
+        renderer.Paint(painter, settings.order[size_t(i)], s, 1.0);
+        pagesDone(i + 1, count);
     }
     return painter.end();
 }
@@ -101,16 +126,20 @@ bool writeDocument(QIODevice& out, const PageList& pages, const QPrinter& printe
 void printToFile(const PageList& pages, const QPrinter& printer)
 {
     const QString path = printer.outputFileName();
-    rtl::SafeFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        WriteFailed(path, file.errorString());
-    // a document the PDF engine could not finish never takes the earlier file's place
-    if (!writeDocument(file, pages, printer)) {
-        file.cancelWriting();
-        WriteFailed(path, QStringLiteral("o gerador de PDF não pôde terminar o documento"));
-    }
-    if (!file.commit())
-        WriteFailed(path, file.errorString());
+    const DocumentSettings settings = documentSettings(pages, printer);
+    const QString what = QStringLiteral("Imprimindo para o arquivo PDF...");
+    ui::RunWhileWaiting(what, [&](ui::WaitProgress& progress) {
+        rtl::SafeFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            WriteFailed(path, file.errorString());
+        // a document the PDF engine could not finish never takes the earlier file's place
+        if (!writeDocument(file, pages, settings, SayPagesDone(progress, what))) {
+            file.cancelWriting();
+            WriteFailed(path, QStringLiteral("o gerador de PDF não pôde terminar o documento"));
+        }
+        if (!file.commit())
+            WriteFailed(path, file.errorString());
+    });
 }
 
 // The name typed in the print dialog as the dialog makes it a path: a relative one is in the home
@@ -459,10 +488,16 @@ std::vector<std::pair<QByteArray, QByteArray>> jobOptions(QPrinter& printer)
     return options;
 }
 
+// What the wait box says while the print server is awaited.
+QString waitingFor(const ServerAddress& server)
+{
+    return QStringLiteral("Aguardando o servidor de impressão \"%1\"...").arg(server.Name());
+}
+
 // Runs `work`, which waits on the print server, from a thread of its own while the window waits.
 void whileWaitingFor(const ServerAddress& server, const std::function<void()>& work)
 {
-    ui::RunWhileWaiting(QStringLiteral("Aguardando o servidor de impressão \"%1\"...").arg(server.Name()), work);
+    ui::RunWhileWaiting(waitingFor(server), work);
 }
 
 // Asks the print server one request so, within the print's wait.
@@ -504,13 +539,19 @@ void printOnPrinter(const PageList& pages, QPrinter& printer)
     order.queue = queueOf(order.printer);
     order.title = (printer.docName().isEmpty() ? QStringLiteral("Relatório") : printer.docName()).toUtf8();
     order.options = jobOptions(printer);
-    // the whole document before the server is asked anything: its waits are for the server alone
-    QBuffer document(&order.document);
-    document.open(QIODevice::WriteOnly);
-    if (!writeDocument(document, pages, printer))
-        ReportError(cancelledText(order.printer, QStringLiteral("o gerador de PDF não pôde terminar o documento")));
-    document.close();
-    whileWaitingFor(order.server, [&order] { submit(order); });
+    const DocumentSettings settings = documentSettings(pages, printer);
+    // one wait for the document and the server: the box says which of them is awaited
+    const QString what = QStringLiteral("Preparando a impressão em \"%1\"...").arg(order.printer);
+    ui::RunWhileWaiting(what, [&](ui::WaitProgress& progress) {
+        // the whole document before the server is asked anything: its waits are for the server alone
+        QBuffer document(&order.document);
+        document.open(QIODevice::WriteOnly);
+        if (!writeDocument(document, pages, settings, SayPagesDone(progress, what)))
+            ReportError(cancelledText(order.printer, QStringLiteral("o gerador de PDF não pôde terminar o documento")));
+        document.close();
+        progress.Say(waitingFor(order.server));
+        submit(order);
+    });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/report/Fonts.h"
 #include "platform/report/ReportErrors.h"
+#include "platform/ui/Widgets.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -95,6 +96,13 @@ void PageRenderer::Paint(QPainter& p, int index, double s, double zoom)
         }
     }
     p.restore();
+}
+
+PagesDone SayPagesDone(ui::WaitProgress& progress, const QString& what)
+{
+    return [&progress, what](int done, int total) {
+        progress.Say(QStringLiteral("%1 página %2 de %3").arg(what).arg(done).arg(total));
+    };
 }
 
 QPageLayout PaperLayout(const PageList& pages)

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPageLayout>
+#include <functional>
 #include <memory>
 #include <QString>
 #include <vector>
@@ -12,6 +13,10 @@
 class QPainter;
 class QPrintDialog;
 class QPrinter;
+
+namespace ui {
+class WaitProgress;
+}
 
 namespace report {
 
@@ -37,6 +42,13 @@ private:
 // The paper of a page list: its size and orientation, no margins.
 QPageLayout PaperLayout(const PageList& pages);
 
+// What a writer of pages says as it goes: `done` pages of `total` made so far.
+using PagesDone = std::function<void(int done, int total)>;
+
+// The pages done, said in the wait box of a work run while the window waits (ui::RunWhileWaiting):
+// "Gravando o arquivo PDF... página 120 de 2178", `what` being "Gravando o arquivo PDF...".
+PagesDone SayPagesDone(ui::WaitProgress& progress, const QString& what);
+
 struct PdfInfo {
     QString Title;
     QString Author;
@@ -46,10 +58,13 @@ struct PdfInfo {
 
 // Writes the pages as a PDF (PdfWriter.cpp). The file appears complete or not at all: it is written
 // beside the target under a temporary name and renamed at the end. Raises EReportError naming the path.
-void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info);
+// `pagesDone`, when given, hears of the pages as they go. From any thread, the pages staying as they
+// are meanwhile.
+void WritePdf(const PageList& pages, const QString& path, const PdfInfo& info, const PagesDone& pagesDone = {});
 // The same through the painter's engine, for pages holding a character this writer's fonts cannot
 // embed (WritePdf and PdfStream fall back to it).
-void WritePdfThroughPainter(const PageList& pages, const QString& path, const PdfInfo& info);
+void WritePdfThroughPainter(const PageList& pages, const QString& path, const PdfInfo& info,
+                            const PagesDone& pagesDone = {});
 
 // A PDF written while the report is laid out: complete pages go to the file as they come, so the
 // pages need not be kept. As WritePdf, the file appears complete (Finish) or not at all.
@@ -78,7 +93,9 @@ private:
 // Prints on a printer the print dialog has set up (Printing.cpp): the pages, copies, order and colour
 // it chose; the page size and orientation are the report's. A printer that writes a PDF file writes it
 // in full or not at all, as WritePdf; a job goes to the print system whole, and one the print system
-// does not take in full is cancelled. Raises EReportError with the cause.
+// does not take in full is cancelled. The document is made, and the job sent, on a thread of its own
+// while the window waits (ui::RunWhileWaiting), the wait box saying the pages done. Raises
+// EReportError with the cause.
 void PrintPages(const PageList& pages, QPrinter& printer);
 
 // Before the system's print dialog: the print system's own calls, which the printer and the dialog

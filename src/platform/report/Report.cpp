@@ -9,6 +9,7 @@
 #include "platform/report/XlsxWriter.h"
 #include "platform/rtl/SafeFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -269,11 +270,22 @@ void Report::WriteFile(const PageList& pages, const QString& path, FileFormat fo
 {
     if (rtl::NamesNoFile(path))
         ReportError(QStringLiteral("Relatório \"%1\": falta o nome do arquivo a gravar").arg(Name()));
+    // written on a thread of its own, the window working and the wait box saying the pages done; the
+    // settings the writer reads are copied first
     if (FormatOfPath(path, format) == FileFormat::Pdf) {
-        WritePdf(pages, path, pdfInfo());
+        const PdfInfo info = pdfInfo();
+        const QString what = QStringLiteral("Gravando o arquivo PDF...");
+        ui::RunWhileWaiting(what, [&](ui::WaitProgress& progress) {
+            WritePdf(pages, path, info, SayPagesDone(progress, what));
+        });
         return;
     }
-    WriteXlsx(pages, path, Xlsx, Title);
+    const XlsxSettings settings = Xlsx;
+    const QString title = Title;
+    const QString what = QStringLiteral("Gravando a planilha...");
+    ui::RunWhileWaiting(what, [&](ui::WaitProgress& progress) {
+        WriteXlsx(pages, path, settings, title, SayPagesDone(progress, what));
+    });
     if (Xlsx.OpenAfterWriting && g_openFiles)
         openWritten(path, Title);
 }

@@ -313,7 +313,10 @@ public:
 
     // Prints to the report's device.
     void Print();
-    // Writes a file from a page list (Paginate()); the format from the extension, else `format`.
+    // Writes a file from a page list (Paginate()); the format from the extension, else `format`. The
+    // file is written on a thread of its own (ui::RunWhileWaiting): the windows keep working, and a
+    // write that takes a moment shows the wait box with the pages done. `pages` stays as it is
+    // meanwhile.
     void WriteFile(const PageList& pages, const QString& path, FileFormat format) const;
     void PrintToPrinter(const PageList& pages, QPrinter& printer) const;
 

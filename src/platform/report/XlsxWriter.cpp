@@ -615,7 +615,8 @@ QString SheetName(const QString& title)
     return name.isEmpty() ? QStringLiteral("Relatório") : name;
 }
 
-void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& settings, const QString& title)
+void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& settings, const QString& title,
+               const PagesDone& pagesDone)
 {
     rtl::SafeFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -705,7 +706,10 @@ void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& s
     std::vector<int> owner;  // the cell covering each (row, column) of the page
     std::vector<double> heights;
     std::vector<const QString*> texts;
+    const int pageCount = int(pages.pages.size());
     for (size_t p = 0; p < pages.pages.size(); ++p) {
+        if (pagesDone)
+            pagesDone(int(p) + 1, pageCount);
         cells.clear();
         for (const PageItem& it : pages.pages[p].items) {
             if (!exported(it, kinds) || !kept(it, int(p)))

@@ -6,6 +6,7 @@
 // are numbers with their display format, dates are date cells shown dd/mm/yyyy.
 
 #include "platform/report/PageList.h"
+#include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 
 namespace report {
@@ -13,8 +14,10 @@ namespace report {
 // Writes `pages` to `path` (under a temporary name, renamed at the end; a write that fails or is cut
 // short leaves nothing behind, here or in the temporary folder): raises EReportError naming the path. The package's properties carry `settings.Author`,
 // `settings.ApplicationName` and `title`; only the kinds in `settings.ExportedKinds` are written
-// (texts, here: the engine draws no images or bar codes).
-void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& settings, const QString& title);
+// (texts, here: the engine draws no images or bar codes). `pagesDone`, when given, hears of the
+// pages as they go. From any thread, the pages staying as they are meanwhile.
+void WriteXlsx(const PageList& pages, const QString& path, const XlsxSettings& settings, const QString& title,
+               const PagesDone& pagesDone = {});
 
 // Why `text` cannot be the title, a font name or a display format of a written file, in Portuguese
 // ("tem o caractere de controle U+0001"); empty when it can. They hold no control character (XML

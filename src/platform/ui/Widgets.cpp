@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,6 +40,15 @@ public:
         setStyleSheet(QStringLiteral("color: white; background: rgb(25, 60, 60); border: 1px solid rgb(40, 90, 90);"
                                      " padding: 12px 18px;"));
         setWindowModality(Qt::ApplicationModal);
+    }
+
+    // A new text, the box keeping its middle where it was.
+    void Say(const QString& text)
+    {
+        const QPoint middle = geometry().center();
+        setText(text);
+        adjustSize();
+        move(middle - rect().center());
     }
 
 protected:
@@ -91,13 +101,31 @@ void ShowPainted(QWidget* w)
     w->removeEventFilter(&watch);
 }
 
-void RunWhileWaiting(const QString& what, const std::function<void()>& work)
+void WaitProgress::Say(const QString& text)
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    text_ = text;
+    said_ = true;
+}
+
+bool WaitProgress::take(QString& text)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!said_)
+        return false;
+    text = text_;
+    said_ = false;
+    return true;
+}
+
+void RunWhileWaiting(const QString& what, const std::function<void(WaitProgress&)>& work)
+{
+    WaitProgress progress;
     std::atomic<bool> done{false};
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
-            work();
+            work(progress);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -112,10 +140,18 @@ void RunWhileWaiting(const QString& what, const std::function<void()>& work)
         const QCoreApplication* app = QCoreApplication::instance();
         if (qobject_cast<const QApplication*>(app) && QThread::currentThread() == app->thread()) {
             QEventLoop loop;
+            // The box is a child of the window that waits, which may go (and take the box with it)
+            // before the wait ends: it is let go here only if it is still there.
+            QPointer<WaitBox> box;
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-                if (done.load(std::memory_order_acquire))
+                if (done.load(std::memory_order_acquire)) {
                     loop.quit();
+                    return;
+                }
+                QString text;
+                if (box && progress.take(text))
+                    box->Say(text);
             });
             poll.start(kWorkPollMs);
             // first without the user's input, which waits for the end; then the box, which holds it
@@ -123,17 +159,26 @@ void RunWhileWaiting(const QString& what, const std::function<void()>& work)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
             if (!done.load(std::memory_order_acquire)) {
                 QWidget* over = QApplication::activeWindow();
-                WaitBox box(what, over);
-                box.adjustSize();
+                box = new WaitBox(what, over);
+                QString text;
+                if (progress.take(text))
+                    box->setText(text);
+                box->adjustSize();
                 if (over)  // over the middle of the window that waits
-                    box.move(over->frameGeometry().center() - box.rect().center());
-                box.show();
+                    box->move(over->frameGeometry().center() - box->rect().center());
+                box->show();
                 loop.exec();
+                delete box.data();
             }
         }
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void RunWhileWaiting(const QString& what, const std::function<void()>& work)
+{
+    RunWhileWaiting(what, [&work](WaitProgress&) { work(); });
 }
 
 GradientPanel::GradientPanel(QWidget* parent) : QFrame(parent)

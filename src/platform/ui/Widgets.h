@@ -9,6 +9,7 @@
 #include <QList>
 #include <QToolButton>
 #include <functional>
+#include <mutex>
 
 class QLabel;
 class QVBoxLayout;
@@ -26,10 +27,29 @@ void SetBackground(QWidget* w, const QColor& color);
 // when the work is done. Input meanwhile waits for the loop that follows.
 void ShowPainted(QWidget* w);
 
+// What a work run by RunWhileWaiting says of its course, from its own thread: the wait box shows the
+// last text said in place of the first ("Gravando o arquivo PDF... página 120 de 2178").
+class WaitProgress {
+public:
+    void Say(const QString& text);
+
+private:
+    friend void RunWhileWaiting(const QString&, const std::function<void(WaitProgress&)>&);
+    // The text said since the last call, if any (the window's thread).
+    bool take(QString& text);
+
+    std::mutex mutex_;
+    QString text_;
+    bool said_ = false;
+};
+
 // Runs `work` on a thread of its own and returns when it has ended, passing on what it threw. On
 // the program's window thread the windows keep working meanwhile (painting, timers), and when the
-// work goes on for a moment a wait box (object name "waitBox") says `what` is awaited and holds
-// the input to the other windows until the end. `work` must not touch widgets.
+// work goes on for a moment a wait box (object name "waitBox") says `what` is awaited, or what the
+// work said of its course since, and holds the input to the other windows until the end. `work`
+// must not touch widgets, and what it reads must stay as it is until it ends.
+void RunWhileWaiting(const QString& what, const std::function<void(WaitProgress&)>& work);
+// The same for a work that says nothing of its course.
 void RunWhileWaiting(const QString& what, const std::function<void()>& work);
 
 // A panel filled with a vertical (or horizontal) two-colour gradient, or a plain colour.

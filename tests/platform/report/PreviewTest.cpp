@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <functional>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -277,4 +278,70 @@ TEST(ReportPreview, ALayoutPastTheLimitOfPagesClosesTheWindowWithTheMessage)
     EXPECT_GT(shownPages, 0) << "the window was up while the layout went on";
     EXPECT_LE(shownPages, 100000);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window went";
+}
+
+// "Gravar em arquivo" of a report of more than 2 000 pages, over an earlier file: while the file is
+// written the window paints and the program's wait box says what is written and the pages done; the
+// earlier file stays until the new one is whole. The write is held at its commit (as a slow disk
+// would hold it) so that the box shows whatever the machine's speed.
+TEST(ReportPreview, ALongSaveShowsThePagesDoneAndWritesTheWholeFile)
+{
+    report::AllowOpeningFiles(false);
+    QTemporaryDir dir;
+    constexpr int kRows = 120000;
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < kRows; ++i)
+        rows.push_back({QStringLiteral("%1-%2").arg(1000 + i).arg(i % 10), (i % 7 - 3) * 1234.565});
+    auto t = rt::Table({{"CONTA", db::FieldType::String, 16}, {"SALDO", db::FieldType::Float}}, rows);
+    Report r;
+    r.LoadFromJson(kLayout);
+    r.SetPipeline("T", t.get());
+    const QString last = rows.back().first().toString();
+
+    rt::InPreview(r, [&](PreviewDialog* preview) {
+        const int pages = preview->View()->PageCount();
+        ASSERT_GT(pages, 2000);
+        const QRegularExpression pagesDone(QStringLiteral("^(.*) página (\\d+) de (\\d+)$"));
+        const struct {
+            report::FileFormat format;
+            const char* name;
+            const char* what;
+            std::function<void(const QString&)> whole;
+        } cases[] = {
+            {report::FileFormat::Pdf, "longo.pdf", "Gravando o arquivo PDF...",
+             [&](const QString& path) {
+                 EXPECT_TRUE(test::PdfInfo(path).contains(QStringLiteral("Pages:           %1\n").arg(pages)));
+                 const QString lastPage = QString::number(pages);
+                 EXPECT_TRUE(rt::Output("pdftotext", {"-f", lastPage, "-l", lastPage, path, "-"}).contains(last));
+             }},
+            {report::FileFormat::Xlsx, "longo.xlsx", "Gravando a planilha...",
+             [&](const QString& path) {
+                 EXPECT_EQ(rt::Output("unzip", {"-tq", path}).left(2), "No") << "archive not intact";
+                 const QString sheet = rt::Output("unzip", {"-p", path, "xl/worksheets/sheet1.xml"});
+                 // the page header once, then every row
+                 EXPECT_TRUE(sheet.contains(QStringLiteral("<dimension ref=\"A1:B%1\"/>").arg(kRows + 1)));
+                 EXPECT_TRUE(sheet.contains(QStringLiteral("<t>%1</t>").arg(last)));
+             }},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString path = dir.filePath(c.name);
+            const QString what = QString::fromUtf8(c.what);
+            const rt::HeldWrite held = rt::WriteHeld(preview, path, what + QStringLiteral(" página "), [&] {
+                EXPECT_TRUE(preview->WriteToFile(path, c.format));
+            });
+            // the last page where the write is held at its end, an earlier one on a slow machine
+            const QRegularExpressionMatch done = pagesDone.match(held.shown);
+            ASSERT_TRUE(done.hasMatch()) << held.shown.toStdString();
+            EXPECT_EQ(done.captured(1), what);
+            EXPECT_GE(done.captured(2).toInt(), 1);
+            EXPECT_LE(done.captured(2).toInt(), pages);
+            EXPECT_EQ(done.captured(3).toInt(), pages);
+            EXPECT_TRUE(held.painted) << "the window did not paint during the write";
+            c.whole(path);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".longo").size(), 0)
+                << "a temporary file stayed";
+        }
+        EXPECT_EQ(preview->findChild<QMessageBox*>("previewError"), nullptr) << "a message";
+    });
 }

@@ -15,7 +15,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -183,6 +182,29 @@ TEST(ReportPrinting, APrintToAFileIsWrittenInFullOrKeepsTheEarlierFileAndSaysWhy
     });
     EXPECT_EQ(firstAccounts(path), (QStringList{f.firstOn(1), f.firstOn(2)}));
     EXPECT_TRUE(test::PdfInfo(path).contains("(A4)"));
+}
+
+// A print to a file says in the wait box the pages made so far, of all those it prints (the copies
+// too), while the window paints; the earlier file stays until the new one is whole. The write is
+// held at its commit (as a slow disk would hold it) so that the box shows whatever the machine's speed.
+TEST(ReportPrinting, APrintToAFileSaysThePagesDoneWhileTheWindowPaints)
+{
+    QTemporaryDir dir;
+    Fixture f(300);
+    ASSERT_GE(f.pages.pages.size(), 3u);
+    const QString path = dir.filePath("quadro 03.pdf");
+    rt::InPreview(f.report, [&](PreviewDialog* preview) {
+        const QString what = QString::fromUtf8("Imprimindo para o arquivo PDF... página ");
+        const rt::HeldWrite held =
+            rt::WriteHeld(preview, path, what, [&] { print(preview, {QString(), path, 2, 3, 2}); });
+        EXPECT_EQ(takeMessage(preview), QString());
+        // the last page where the print is held at its end, an earlier one on a slow machine
+        EXPECT_TRUE(held.shown.endsWith(" de 4")) << held.shown.toStdString();
+        EXPECT_TRUE(held.painted) << "the window did not paint during the print";
+    });
+    QStringList pages = firstAccounts(path);
+    pages.sort();
+    EXPECT_EQ(pages, (QStringList{f.firstOn(1), f.firstOn(1), f.firstOn(2), f.firstOn(2)}));
 }
 
 // The pages, order and copies chosen in the dialog are the pages of the file: a file is no printer
@@ -824,9 +846,8 @@ TEST_P(ReportPrintingSilentServer, IsGivenUpWithinAMinuteSayingWhyAndTheNextPrin
         bool printing = true;
         QString waited;
         QTimer::singleShot(3000, preview, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QLabel*>(w); box && box->objectName() == "waitBox" && box->isVisible() && printing)
-                    waited = box->text();
+            if (printing)
+                waited = rt::WaitBoxText();
         });
         const auto start = std::chrono::steady_clock::now();
         print(preview, choice, freezeAtImprimir);

@@ -6,16 +6,20 @@
 
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/rtl/SafeFile.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace rt {
@@ -137,6 +141,74 @@ QByteArray Contents(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+QString WaitBoxText()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QLabel*>(w); box && box->objectName() == "waitBox" && box->isVisible())
+            return box->text();
+    return QString();
+}
+
+namespace {
+
+// Runs `act` with the wait box's text as soon as one shows whose text starts with `what`, polled from
+// whatever event loop runs (a wait's too) while `context` lives.
+void whenWaitBox(QObject* context, const QString& what, const std::function<void(const QString&)>& act)
+{
+    QTimer::singleShot(5, context, [context, what, act] {
+        if (const QString text = WaitBoxText(); !text.isEmpty() && text.startsWith(what))
+            act(text);
+        else
+            whenWaitBox(context, what, act);
+    });
+}
+
+std::atomic<bool> g_holdCommits{false};
+
+// Told of each temporary file as it is named: at the commit, where the write waits while it is held.
+void holdAtCommit(const QString& temporary)
+{
+    if (temporary.isEmpty())  // put in place or removed
+        return;
+    for (int i = 0; i < 60000 && g_holdCommits.load(); ++i)
+        QThread::msleep(1);
+}
+
+}  // namespace
+
+HeldWrite WriteHeld(report::PreviewDialog* preview, const QString& path, const QString& what,
+                    const std::function<void()>& write)
+{
+    const QByteArray earlier("o arquivo anterior");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(earlier);
+    file.close();
+    HeldWrite held;
+    g_holdCommits = true;
+    rtl::SetTemporaryFileObserver(holdAtCommit);
+    struct Release {
+        ~Release()
+        {
+            g_holdCommits = false;
+            rtl::SetTemporaryFileObserver(nullptr);
+        }
+    } release;
+    QObject context;
+    whenWaitBox(&context, what, [&](const QString& text) {
+        held.shown = text;
+        EXPECT_TRUE(Contents(path) == earlier) << "replaced before it was whole";
+        // the write goes on once the window has painted its pages meanwhile
+        QObject::connect(preview->View(), &report::PageView::PagePainted, &context, [&] {
+            held.painted = true;
+            g_holdCommits = false;
+        });
+        preview->View()->viewport()->update();
+    });
+    write();
+    return held;
 }
 
 void ClickImprimir(QPrintDialog* dialog, bool replace, QString* asked)

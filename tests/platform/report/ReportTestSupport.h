@@ -105,4 +105,22 @@ inline QString RunawayMessage()
 // A file's bytes; "(unreadable)" when it cannot be read.
 QByteArray Contents(const QString& path);
 
+// The text of the wait box on the screen (ui::RunWhileWaiting's, object name "waitBox"); empty when
+// none is shown.
+QString WaitBoxText();
+
+// What a held write showed: the wait box's text, and whether the window painted meanwhile.
+struct HeldWrite {
+    QString shown;
+    bool painted = false;
+};
+// Runs `write`, a save or a print from `preview` to `path`, over an earlier file of a few bytes put
+// there first, with every file written in full or not at all (rtl::SafeFile) held at its commit:
+// complete, not yet in place, as a slow disk would hold it, so that the wait box shows whatever the
+// machine's speed. The hold ends once the box shows a text starting with `what` and the preview has
+// painted its pages meanwhile (after a minute at most: a test whose box never shows fails instead of
+// hanging); the earlier file is checked to be there untouched while the box shows.
+HeldWrite WriteHeld(report::PreviewDialog* preview, const QString& path, const QString& what,
+                    const std::function<void()>& write);
+
 }  // namespace rt
