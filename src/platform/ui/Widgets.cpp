@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <thread>
 
 namespace ui {
@@ -120,16 +121,26 @@ bool WaitProgress::take(QString& text)
 
 void RunWhileWaiting(const QString& what, const std::function<void(WaitProgress&)>& work)
 {
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool window = qobject_cast<const QApplication*>(app) && QThread::currentThread() == app->thread();
     WaitProgress progress;
     std::atomic<bool> done{false};
     std::exception_ptr failure;
-    std::thread worker([&] {
+    // The window's wait, which the work ends the moment it is done (a short work is not held up to
+    // the next look at the clock). It outlives the worker, which is joined first.
+    std::optional<QEventLoop> loop;
+    if (window)
+        loop.emplace();
+    QEventLoop* const wake = loop ? &*loop : nullptr;
+    std::thread worker([&, wake] {
         try {
             work(progress);
         } catch (...) {
             failure = std::current_exception();
         }
         done.store(true, std::memory_order_release);
+        if (wake)
+            QMetaObject::invokeMethod(wake, &QEventLoop::quit, Qt::QueuedConnection);
     });
     {
         // the work ends only by itself: it is waited for on every way out
@@ -137,16 +148,14 @@ void RunWhileWaiting(const QString& what, const std::function<void(WaitProgress&
             std::thread& thread;
             ~Joined() { thread.join(); }
         } joined{worker};
-        const QCoreApplication* app = QCoreApplication::instance();
-        if (qobject_cast<const QApplication*>(app) && QThread::currentThread() == app->thread()) {
-            QEventLoop loop;
+        if (loop) {
             // The box is a child of the window that waits, which may go (and take the box with it)
             // before the wait ends: it is let go here only if it is still there.
             QPointer<WaitBox> box;
             QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            QObject::connect(&poll, &QTimer::timeout, &*loop, [&] {
                 if (done.load(std::memory_order_acquire)) {
-                    loop.quit();
+                    loop->quit();
                     return;
                 }
                 QString text;
@@ -155,8 +164,8 @@ void RunWhileWaiting(const QString& what, const std::function<void(WaitProgress&
             });
             poll.start(kWorkPollMs);
             // first without the user's input, which waits for the end; then the box, which holds it
-            QTimer::singleShot(kWaitBoxDelayMs, &loop, &QEventLoop::quit);
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            QTimer::singleShot(kWaitBoxDelayMs, &*loop, &QEventLoop::quit);
+            loop->exec(QEventLoop::ExcludeUserInputEvents);
             if (!done.load(std::memory_order_acquire)) {
                 QWidget* over = QApplication::activeWindow();
                 box = new WaitBox(what, over);
@@ -167,7 +176,7 @@ void RunWhileWaiting(const QString& what, const std::function<void(WaitProgress&
                 if (over)  // over the middle of the window that waits
                     box->move(over->frameGeometry().center() - box->rect().center());
                 box->show();
-                loop.exec();
+                loop->exec();
                 delete box.data();
             }
         }
