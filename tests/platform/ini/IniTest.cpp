@@ -87,18 +87,20 @@ TEST(IniFile, CaseInsensitiveAndWritesKeepTheRest)
     EXPECT_EQ(again.ReadSection("veld"), QStringList({"Ano", "DLL"}));
 }
 
+// One key written into a file: the file before, the key and its value, and the file after.
+struct WriteCase {
+    const char* what;
+    QByteArray before;
+    const char* section;
+    const char* key;
+    const char* value;
+    QByteArray after;
+};
+
 // Files as technicians and other programs leave them: one key written, every other byte kept.
 TEST(IniFile, WritingOneKeyKeepsEveryOtherByte)
 {
-    struct Case {
-        const char* what;
-        QByteArray before;
-        const char* section;
-        const char* key;
-        const char* value;
-        QByteArray after;
-    };
-    const Case cases[] = {
+    const WriteCase cases[] = {
         {"byte-order mark and CRLF, value changed", "\xEF\xBB\xBF[VELD]\r\nano=2023\r\nDLL=\r\n", "VELD", "ano", "2024",
          "\xEF\xBB\xBF[VELD]\r\nano=2024\r\nDLL=\r\n"},
         {"byte-order mark and CRLF, section added", "\xEF\xBB\xBF[VELD]\r\nano=2023\r\n", "analytics", "pais", "Brasil",
@@ -131,7 +133,7 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherByte)
         {"empty file", "", "analytics", "pais", "Brasil", "[analytics]\npais=Brasil\n"},
     };
     QTemporaryDir dir;
-    for (const Case& c : cases) {
+    for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath("VELD.INI");
         write(path, c.before);
@@ -260,15 +262,7 @@ TEST(IniFile, AFileInTwoEncodingsReadsEachLineInItsOwn)
                   bytes == marked ? QString::fromUtf8("café") : "?");
     }
 
-    struct Case {
-        const char* what;
-        QByteArray before;
-        const char* section;
-        const char* key;
-        const char* value;
-        QByteArray after;
-    };
-    const Case cases[] = {
+    const WriteCase cases[] = {
         {"no mark: a key added in Windows-1252", mixed, "VELD", "obs", "Exercício € 2024",
          mixed + "obs=Exerc\xed" "cio \x80 2024\r\n"},
         {"no mark: a section added in Windows-1252", mixed, "Região", "ano", "2024",
@@ -285,7 +279,7 @@ TEST(IniFile, AFileInTwoEncodingsReadsEachLineInItsOwn)
         {"the UTF-8 mark: a Windows-1252 line written again goes in as UTF-8, its key's name too", marked, "VELD",
          "observação", "chá", "\xEF\xBB\xBF[VELD]\nCaminho_Base_Dados=/dados/Contábil/\n  Observação = chá\n"},
     };
-    for (const Case& c : cases) {
+    for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.what);
         write(path, c.before);
         ini::IniFile(path).WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value));
