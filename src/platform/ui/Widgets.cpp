@@ -139,8 +139,9 @@ void RunWhileWaiting(const QString& what, const std::function<void(WaitProgress&
             failure = std::current_exception();
         }
         done.store(true, std::memory_order_release);
+        // by name: the call is queued and made inside Qt, whose own locks hand it over
         if (wake)
-            QMetaObject::invokeMethod(wake, &QEventLoop::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(wake, "quit", Qt::QueuedConnection);
     });
     {
         // the work ends only by itself: it is waited for on every way out
