@@ -107,6 +107,11 @@ std::optional<Opcoes> lerOpcoes(const QStringList& args, QString& erro, bool& aj
     }
     o.iniDir = valores[QStringLiteral("--ini-dir")];
     o.out = valores[QStringLiteral("--out")];
+    // "   .pdf" or a folder's name ending in "/" names no file: nothing to write to
+    if (rtl::NamesNoFile(o.out)) {
+        erro = QStringLiteral("falta o nome do arquivo em --out \"%1\"").arg(o.out);
+        return std::nullopt;
+    }
     return o;
 }
 

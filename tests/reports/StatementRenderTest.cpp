@@ -485,6 +485,16 @@ TEST_F(StatementRender, OutIsReplacedOnlyByACompleteStatementAndOnlyWhenItIsAFil
     EXPECT_FALSE(QFileInfo::exists(path("nowhere.pdf")));
     EXPECT_EQ(others({"q1.pdf", "device.pdf", "pipe.pdf", "link.pdf", "dangling.pdf"}), QStringList());
 
+    // a name whose part before the extension is blank names no file: the command line is refused
+    // before anything is read, and nothing is written
+    for (const QString& blank : {path("   .pdf"), path("  .xlsx"), dir.path() + "/"}) {
+        SCOPED_TRACE(blank.toStdString());
+        s = render({"--ini-dir", dir.path(), "--quadro", "3", "--out", blank});
+        EXPECT_EQ(s.code, 2);
+        EXPECT_TRUE(s.err.startsWith(QString::fromUtf8("statement-render: falta o nome do arquivo em --out"))) << s.err.toStdString();
+    }
+    EXPECT_EQ(others({"q1.pdf", "device.pdf", "pipe.pdf", "link.pdf", "dangling.pdf"}), QStringList());
+
     // a file the user may not write (here another user's, read-only) is refused as such, in a folder
     // where the user could put another in its place, and stays as it was, its mode included; run as
     // an ordinary user, since root may write any file
