@@ -17,6 +17,7 @@
 #include "data/TrataErros.h"
 #include "platform/db/StopSignals.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportErrors.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SafeFile.h"
 #include "platform/ui/Application.h"
@@ -115,18 +116,6 @@ std::optional<Opcoes> lerOpcoes(const QStringList& args, QString& erro, bool& aj
     return o;
 }
 
-// Why ARQUIVO is not written to: it exists and is not a regular file (opening a pipe would wait for a
-// reader; renaming over a link would replace the link, not the file it names), or is one the user may
-// not write. Empty when it may be.
-// A path that cannot be looked at is left to the writer, which says why.
-QString recusa(const QString& out)
-{
-    const QString oQue = rtl::CannotReplace(out);
-    if (oQue.isEmpty())
-        return QString();
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(out, rtl::CannotReplaceCause(oQue));
-}
-
 // Which file a path names (none: zeros); a file put in its place is another one.
 std::pair<dev_t, ino_t> fileAt(const QString& path)
 {
@@ -161,7 +150,10 @@ int main(int argc, char** argv)
     // as the system reads the name: a ".." after a linked folder is not taken away as text
     const QString out = QDir::isRelativePath(opcoes.out) ? QDir::currentPath() + u'/' + opcoes.out : opcoes.out;
 
-    if (const QString r = recusa(out); !r.isEmpty()) {
+    // Refused when it exists and is not a regular file (opening a pipe would wait for a reader;
+    // renaming over a link would replace the link, not the file it names), or is one the user may not
+    // write. A path that cannot be looked at is left to the writer, which says why.
+    if (const QString r = report::CannotReplaceText(out, out); !r.isEmpty()) {
         err << r << "\n";
         return 1;
     }

@@ -64,9 +64,8 @@ public:
                                    ui::MsgIcon::Warning);
                 return;
             }
-            if (const QString what = rtl::CannotReplace(rtl::FollowLinks(path)); !what.isEmpty()) {
-                ui::ShowMessageBox(WriteFailedText(path, rtl::CannotReplaceCause(what)) + u'.', windowTitle(),
-                                   ui::MsgIcon::Warning);
+            if (const QString refused = CannotReplaceText(path, rtl::FollowLinks(path)); !refused.isEmpty()) {
+                ui::ShowMessageBox(refused, windowTitle(), ui::MsgIcon::Warning);
                 return;
             }
         }

@@ -627,9 +627,8 @@ void checkFile(QPrintDialog& dialog, QLineEdit& name)
         return;
     }
     const QString file = rtl::FollowLinks(path);
-    if (const QString what = rtl::CannotReplace(file); !what.isEmpty()) {
-        ui::ShowMessageBox(WriteFailedText(path, rtl::CannotReplaceCause(what)) + u'.', dialog.windowTitle(),
-                           ui::MsgIcon::Warning);
+    if (const QString refused = CannotReplaceText(path, file); !refused.isEmpty()) {
+        ui::ShowMessageBox(refused, dialog.windowTitle(), ui::MsgIcon::Warning);
         return;
     }
     name.setText(file);

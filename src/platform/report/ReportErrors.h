@@ -4,6 +4,7 @@
 // component, field or path at fault.
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SafeFile.h"
 
 namespace report {
 
@@ -26,6 +27,15 @@ inline QString WriteFailedText(const QString& path, const QString& why)
 [[noreturn]] inline void WriteFailed(const QString& path, const QString& why)
 {
     ReportError(WriteFailedText(path, why));
+}
+
+// Why the name `path` may not be written over, `file` being the file it stands for (rtl::FollowLinks),
+// as the message that refuses it ("Não foi possível gravar o arquivo \"...\": ele já existe e é
+// somente leitura; foi deixado como está."); empty when it may be.
+inline QString CannotReplaceText(const QString& path, const QString& file)
+{
+    const QString what = rtl::CannotReplace(file);
+    return what.isEmpty() ? QString() : WriteFailedText(path, rtl::CannotReplaceCause(what)) + u'.';
 }
 
 }  // namespace report

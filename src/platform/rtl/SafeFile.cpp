@@ -275,16 +275,22 @@ bool NamesNoFile(const QString& path)
     return (dot < 0 ? name : name.left(dot)).trimmed().isEmpty();
 }
 
-QString CannotReplace(const QString& path)
+namespace {
+
+// CannotReplace, with the errno a writer refused so fails with: EACCES for a file the user may not
+// write, ELOOP for a link, EINVAL for anything else that is not a file.
+QString unreplaceable(const QString& path, int& error)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0)
         return QString();
+    error = EINVAL;
     switch (st.st_mode & S_IFMT) {
     case S_IFREG:
         // the user's own right to write it (root may write any); a folder that is read-only is the
         // writer's to name
+        error = EACCES;
         if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
             return QStringLiteral("é somente leitura");
         return QString();
@@ -294,11 +300,20 @@ QString CannotReplace(const QString& path)
     case S_IFIFO: return QStringLiteral("é um pipe");
     case S_IFSOCK: return QStringLiteral("é um socket");
     case S_IFLNK:
+        error = ELOOP;
         return QFileInfo(FollowLinks(path)).isSymLink()
                    ? QStringLiteral("é um círculo de links, que não leva a nenhum arquivo")
                    : QStringLiteral("é um link");
     default: return QStringLiteral("não é um arquivo comum");
     }
+}
+
+}  // namespace
+
+QString CannotReplace(const QString& path)
+{
+    int error = 0;
+    return unreplaceable(path, error);
 }
 
 QString CannotReplaceCause(const QString& what)
@@ -500,12 +515,11 @@ bool SafeFile::finish(bool replace)
 
 bool SafeFile::refuseUnreplaceable()
 {
-    const QString what = CannotReplace(path_);
+    int error = 0;
+    const QString what = unreplaceable(path_, error);
     if (what.isEmpty())
         return false;
-    struct stat st {};
-    const bool regular = ::lstat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISREG(st.st_mode);
-    fail(regular ? EACCES : QFileInfo(path_).isSymLink() ? ELOOP : EINVAL);
+    fail(error);
     setErrorString(CannotReplaceCause(what));
     return true;
 }
